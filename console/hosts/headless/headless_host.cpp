@@ -1,0 +1,191 @@
+#include "headless_host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "snapshot.h"
+
+namespace console::headless {
+
+headless_host::headless_host(headless_options options) : options_(std::move(options)) {
+  for (auto& item : parse_script(options_.script)) {
+    if (item.what == script_item::kind::at_key)
+      timed_.push_back(std::move(item));
+    else
+      script_.push_back(std::move(item));
+  }
+  std::stable_sort(timed_.begin(), timed_.end(),
+                   [](const script_item& a, const script_item& b) { return a.seconds < b.seconds; });
+  if (script_.empty()) script_end_s_ = 0;
+}
+
+double headless_host::time_of_day_seconds() {
+  return std::fmod(options_.start_time_of_day_s + now_s_, 86400.0);
+}
+
+void headless_host::take_snapshot(const std::string& name) {
+  if (!screen_) return;
+  std::string text = snapshot_text(*screen_);
+  if (options_.snapshots_to_stdout) {
+    std::cout << "== snapshot " << name << "\n" << text << std::flush;
+  } else if (!options_.snapshot_dir.empty()) {
+    std::ofstream(options_.snapshot_dir + "/" + name + ".txt", std::ios::binary) << text;
+    if (screen_->mode == screen_mode::graphics && screen_->ega)
+      write_png(*screen_->ega, options_.snapshot_dir + "/" + name + ".png");
+  }
+  snapshots_.emplace_back(name, std::move(text));
+}
+
+void headless_host::take_due_snapshots() {
+  while (!script_.empty() && script_.front().what == script_item::kind::snapshot) {
+    take_snapshot(script_.front().name);
+    script_.pop_front();
+  }
+  if (script_.empty() && script_end_s_ < 0) script_end_s_ = now_s_;
+}
+
+void headless_host::release_timed_keys() {
+  while (!timed_.empty() && timed_.front().seconds <= now_s_) {
+    typed_ahead_.push_back(std::move(timed_.front().key));
+    timed_.pop_front();
+  }
+}
+
+double headless_host::next_timed_key_s() const {
+  return timed_.empty() ? no_deadline : timed_.front().seconds;
+}
+
+void headless_host::throw_if_event() {
+  if (script_.empty()) return;
+  const auto what = script_.front().what;
+  if (what == script_item::kind::close) {
+    script_.pop_front();
+    throw close_requested();
+  }
+  if (what == script_item::kind::signal) {
+    const int sig = script_.front().signal;
+    script_.pop_front();
+    throw terminated(sig);
+  }
+}
+
+void headless_host::finish_if_over(double until) {
+  if (!script_.empty()) return;
+  const double limit = script_end_s_ + options_.time_limit_s;
+  if (until == no_deadline && next_timed_key_s() == no_deadline) {
+    take_snapshot("last");
+    throw script_finished();
+  }
+  if (std::min(until, next_timed_key_s()) > limit) {
+    take_snapshot("last");
+    throw script_finished();
+  }
+}
+
+std::string headless_host::poll_key() {
+  release_timed_keys();
+  if (typed_ahead_.empty()) return {};
+  std::string key = std::move(typed_ahead_.front());
+  typed_ahead_.pop_front();
+  return key;
+}
+
+std::string headless_host::wait_key(double deadline_s) {
+  for (;;) {
+    take_due_snapshots();
+    release_timed_keys();
+    if (!typed_ahead_.empty()) return poll_key();
+    throw_if_event();
+    if (!script_.empty() && script_.front().what == script_item::kind::key) {
+      std::string key = std::move(script_.front().key);
+      script_.pop_front();
+      take_due_snapshots();
+      return key;
+    }
+    if (now_s_ >= deadline_s) return {};
+    if (!script_.empty() && script_.front().what == script_item::kind::wait) {
+      if (wait_end_s_ < 0) wait_end_s_ = now_s_ + script_.front().seconds;
+      now_s_ = std::max(now_s_, std::min({wait_end_s_, deadline_s, next_timed_key_s()}));
+      if (now_s_ >= wait_end_s_) {
+        script_.pop_front();
+        wait_end_s_ = -1;
+      }
+      continue;
+    }
+    finish_if_over(deadline_s);
+    now_s_ = std::max(now_s_, std::min(deadline_s, next_timed_key_s()));
+  }
+}
+
+void headless_host::wait_until(double deadline_s) {
+  for (;;) {
+    take_due_snapshots();
+    release_timed_keys();
+    throw_if_event();
+    if (now_s_ >= deadline_s) return;
+    if (!script_.empty() && script_.front().what == script_item::kind::wait) {
+      if (wait_end_s_ < 0) wait_end_s_ = now_s_ + script_.front().seconds;
+      now_s_ = std::max(now_s_, std::min({wait_end_s_, deadline_s, next_timed_key_s()}));
+      if (now_s_ >= wait_end_s_) {
+        script_.pop_front();
+        wait_end_s_ = -1;
+      }
+      continue;
+    }
+    finish_if_over(deadline_s);
+    now_s_ = std::max(now_s_, std::min(deadline_s, next_timed_key_s()));
+  }
+}
+
+namespace {
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::invalid_argument("cannot read the key script " + path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+double parse_clock(const std::string& text) {
+  int h = 0, m = 0;
+  double s = 0;
+  char c1 = 0, c2 = 0;
+  std::istringstream in(text);
+  if (!(in >> h >> c1 >> m >> c2 >> s) || c1 != ':' || c2 != ':' || h < 0 || h > 23 || m < 0 ||
+      m > 59 || s < 0 || s >= 60)
+    throw std::invalid_argument("CONSOLE_CLOCK must be HH:MM:SS, not " + text);
+  return h * 3600.0 + m * 60.0 + s;
+}
+
+civil_date parse_date(const std::string& text) {
+  civil_date d;
+  char c1 = 0, c2 = 0;
+  std::istringstream in(text);
+  if (!(in >> d.year >> c1 >> d.month >> c2 >> d.day) || c1 != '-' || c2 != '-' || d.month < 1 ||
+      d.month > 12 || d.day < 1 || d.day > 31)
+    throw std::invalid_argument("CONSOLE_DATE must be YYYY-MM-DD, not " + text);
+  return d;
+}
+
+}  // namespace
+
+headless_options options_from_environment() {
+  headless_options o;
+  if (const char* f = std::getenv("CONSOLE_SCRIPT")) o.script = read_file(f);
+  if (const char* k = std::getenv("CONSOLE_KEYS")) o.script += std::string("\n") + k;
+  if (const char* c = std::getenv("CONSOLE_CLOCK")) o.start_time_of_day_s = parse_clock(c);
+  if (const char* d = std::getenv("CONSOLE_DATE")) o.date = parse_date(d);
+  if (const char* s = std::getenv("CONSOLE_SNAPSHOTS")) o.snapshot_dir = s;
+  else o.snapshots_to_stdout = true;
+  parse_script(o.script);  // reports a bad script before the program starts
+  return o;
+}
+
+}  // namespace console::headless

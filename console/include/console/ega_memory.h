@@ -1,0 +1,40 @@
+// EGA-style video memory: four bit planes of 65,536 bytes, 80 bytes a pixel
+// row, bit 7 of a byte the leftmost of its eight pixels. A pixel's colour is
+// the four bits it has in planes 0..3 (plane 0 the lowest). The visible
+// picture is offsets 0..27,999 of each plane (640 × 350); the rest is
+// off-screen memory that the animation driver uses as it likes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace console {
+
+inline constexpr int ega_width = 640;
+inline constexpr int ega_height = 350;
+inline constexpr int ega_bytes_per_row = 80;
+inline constexpr int ega_plane_size = 65536;
+inline constexpr int ega_visible_bytes = ega_bytes_per_row * ega_height;  // 28,000
+
+struct ega_memory {
+  std::array<std::array<std::uint8_t, ega_plane_size>, 4> planes{};
+
+  // Pixels outside 640 × 350 are ignored (set) or read as 0 (get).
+  void set_pixel(int x, int y, int colour);
+  int get_pixel(int x, int y) const;
+  // Fills the whole visible picture with one colour.
+  void clear_visible(int colour);
+};
+
+// Straight line from (x0, y0) to (x1, y1) with a 16-bit line style: bit 15
+// decides the first pixel, and the mask turns one bit with each pixel, so
+// 0x5555 draws every other pixel beginning with the second. Returns the mask
+// as turned, so that a caller can go on with the next line.
+std::uint16_t draw_line(ega_memory& ega, int x0, int y0, int x1, int y1, int colour,
+                        std::uint16_t style = 0xFFFF);
+
+// One 8 × 14 character cell of the 25 × 80 grid (row, column from 1) drawn in
+// `colour` on black, from the built-in VGA font.
+void draw_glyph(ega_memory& ega, int row, int column, std::uint8_t cp437, int colour);
+
+}  // namespace console

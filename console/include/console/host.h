@@ -1,0 +1,75 @@
+// What a host does for the console: present the screen model, feed keys and
+// time back. Three hosts exist: terminal (ncursesw), window (SDL2) and
+// headless (key scripts on a virtual clock, for tests). Programs never see
+// which one runs; they talk to console::console only.
+#pragma once
+
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "console/text_screen.h"
+
+namespace console {
+
+inline constexpr double no_deadline = std::numeric_limits<double>::infinity();
+
+struct civil_date {
+  int year = 1970;
+  int month = 1;
+  int day = 1;
+};
+
+// Thrown out of a wait when the process is asked to end (SIGTERM, SIGHUP,
+// SIGINT). Programs may save what would be lost, then end.
+struct terminated : std::runtime_error {
+  explicit terminated(int sig) : std::runtime_error("terminated by signal"), signal(sig) {}
+  int signal;
+};
+
+// Thrown out of a wait when the user closes the window. verozi asks its
+// unsaved-changes question; numra ends.
+struct close_requested : std::runtime_error {
+  close_requested() : std::runtime_error("window closed") {}
+};
+
+// Thrown by the headless host when its key script is used up and the program
+// waits for a key that will never come: the run is over, cleanly.
+struct script_finished : std::runtime_error {
+  script_finished() : std::runtime_error("key script finished") {}
+};
+
+class host {
+ public:
+  virtual ~host() = default;
+
+  // Shows the visible page (or the EGA picture in graphics mode) as the model
+  // now has it. Called before every wait and poll; may skip unchanged screens.
+  virtual void present(const screen_model& screen) = 0;
+
+  // A key that already waits, in the key convention, or "" at once.
+  virtual std::string poll_key() = 0;
+
+  // Blocks until a key comes or the monotonic clock reaches deadline_s
+  // (no_deadline: only a key ends it); the key, or "" at the deadline.
+  virtual std::string wait_key(double deadline_s) = 0;
+
+  // Blocks until the monotonic clock reaches deadline_s; keys typed meanwhile
+  // stay queued for later polls.
+  virtual void wait_until(double deadline_s) = 0;
+
+  // Seconds on a clock that never jumps (pauses and pacing use it).
+  virtual double monotonic_seconds() = 0;
+
+  // Seconds since local midnight, with fractions.
+  virtual double time_of_day_seconds() = 0;
+
+  virtual civil_date today() = 0;
+
+  virtual void beep() = 0;
+
+  // The screen mode changed; hosts that show graphics switch their picture.
+  virtual void mode_changed(screen_mode /*mode*/) {}
+};
+
+}  // namespace console

@@ -1,0 +1,51 @@
+#include "console/ega_memory.h"
+
+#include <cstdlib>
+
+namespace console {
+
+void ega_memory::set_pixel(int x, int y, int colour) {
+  if (x < 0 || y < 0 || x >= ega_width || y >= ega_height) return;
+  const int offset = y * ega_bytes_per_row + x / 8;
+  const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+  for (int p = 0; p < 4; ++p) {
+    auto& byte = planes[static_cast<std::size_t>(p)][static_cast<std::size_t>(offset)];
+    if (colour & (1 << p)) byte |= bit; else byte &= static_cast<std::uint8_t>(~bit);
+  }
+}
+
+int ega_memory::get_pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= ega_width || y >= ega_height) return 0;
+  const int offset = y * ega_bytes_per_row + x / 8;
+  const int bit = 0x80 >> (x % 8);
+  int colour = 0;
+  for (int p = 0; p < 4; ++p)
+    if (planes[static_cast<std::size_t>(p)][static_cast<std::size_t>(offset)] & bit) colour |= 1 << p;
+  return colour;
+}
+
+void ega_memory::clear_visible(int colour) {
+  for (int p = 0; p < 4; ++p) {
+    const std::uint8_t fill = (colour & (1 << p)) ? 0xFF : 0x00;
+    for (int i = 0; i < ega_visible_bytes; ++i) planes[static_cast<std::size_t>(p)][static_cast<std::size_t>(i)] = fill;
+  }
+}
+
+std::uint16_t draw_line(ega_memory& ega, int x0, int y0, int x1, int y1, int colour,
+                        std::uint16_t style) {
+  // Bresenham, one pixel per step along the longer axis.
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    if (style & 0x8000) ega.set_pixel(x0, y0, colour);
+    style = static_cast<std::uint16_t>((style << 1) | (style >> 15));
+    if (x0 == x1 && y0 == y1) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x0 += sx; }
+    if (e2 <= dx) { err += dx; y0 += sy; }
+  }
+  return style;
+}
+
+}  // namespace console
