@@ -16,8 +16,9 @@ long round_half_even(double value) {
 }
 
 std::string text_form(long value) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
-  return (value < 0 ? "-" : " ") + digits;
+  std::string out(1, value < 0 ? '-' : ' ');
+  out += std::to_string(value < 0 ? -value : value);
+  return out;
 }
 
 std::string plain_form(long value) { return text_form(value) + " "; }

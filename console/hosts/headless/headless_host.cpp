@@ -105,7 +105,7 @@ std::string headless_host::wait_key(double deadline_s) {
     if (!script_.empty() && script_.front().what == script_item::kind::key) {
       std::string key = std::move(script_.front().key);
       script_.pop_front();
-      take_due_snapshots();
+      if (script_.empty() && script_end_s_ < 0) script_end_s_ = now_s_;
       return key;
     }
     if (now_s_ >= deadline_s) return {};

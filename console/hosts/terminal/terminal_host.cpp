@@ -1,0 +1,261 @@
+#include "terminal/terminal_host.h"
+
+#define NCURSES_WIDECHAR 1
+#include <ncursesw/curses.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "console/cp437.h"
+#include "console/keys.h"
+#include "console/system_time.h"
+
+namespace console::terminal {
+namespace {
+
+std::atomic<int> pending_signal{0};
+std::atomic<bool> curses_active{false};
+
+void on_end_signal(int sig) { pending_signal.store(sig); }
+
+// A crash must not leave the terminal in raw mode: restore it, then die of the
+// same signal. endwin is not async-signal-safe, but the process is lost anyway.
+void on_crash_signal(int sig) {
+  if (curses_active.exchange(false)) endwin();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void install_signal_handlers() {
+  struct sigaction sa{};
+  sa.sa_handler = on_end_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = 0;  // no SA_RESTART: a blocked read must return so the signal is seen
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(sig, &sa, nullptr);
+  struct sigaction crash{};
+  crash.sa_handler = on_crash_signal;
+  sigemptyset(&crash.sa_mask);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &crash, nullptr);
+}
+
+// DOS colour order to curses colour numbers.
+constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+                                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+class terminal_host final : public host {
+ public:
+  terminal_host() {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+      throw std::runtime_error("standard input and output must be a terminal");
+    setlocale(LC_ALL, "");
+    // Decide a lone Esc quickly: Esc sequences from a terminal arrive at once.
+    set_escdelay(25);
+    if (!initscr()) throw std::runtime_error("cannot start the terminal");
+    curses_active = true;
+    install_signal_handlers();
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    intrflush(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    setup_colours();
+  }
+
+  ~terminal_host() override {
+    if (curses_active.exchange(false)) {
+      curs_set(1);
+      endwin();
+    }
+  }
+
+  void present(const screen_model& screen) override {
+    if (too_small()) {
+      show_too_small();
+      return;
+    }
+    if (screen.generation == shown_generation_ && !needs_full_redraw_) return;
+    shown_generation_ = screen.generation;
+    if (needs_full_redraw_) {
+      clearok(curscr, TRUE);
+      needs_full_redraw_ = false;
+    }
+    for (int r = 1; r <= screen_rows; ++r) {
+      for (int c = 1; c <= screen_columns; ++c) {
+        const cell& cl = screen.at(0, r, c);
+        wchar_t wc[2] = {static_cast<wchar_t>(cl.ch == 0 ? U' ' : cp437_to_unicode(cl.ch)), 0};
+        cchar_t cc;
+        setcchar(&cc, wc, attributes(cl), pair_of(cl), nullptr);
+        // The bottom-right cell would scroll some terminals: insert instead of add.
+        if (r == screen_rows && c == screen_columns)
+          mvins_wch(r - 1, c - 1, &cc);
+        else
+          mvadd_wch(r - 1, c - 1, &cc);
+      }
+    }
+    curs_set(screen.cursor.shown ? 1 : 0);
+    move(screen.cursor.row - 1, screen.cursor.column - 1);
+    refresh();
+    last_screen_ = &screen;
+  }
+
+  std::string poll_key() override { return read_key(0); }
+
+  std::string wait_key(double deadline_s) override {
+    for (;;) {
+      const double now = system_time::monotonic_seconds();
+      if (now >= deadline_s) return {};
+      const double left_ms = deadline_s == no_deadline ? -1 : (deadline_s - now) * 1000.0;
+      const int ms = left_ms < 0 ? -1 : static_cast<int>(std::ceil(left_ms));
+      std::string key = read_key(ms);
+      if (!key.empty()) return key;
+    }
+  }
+
+  void wait_until(double deadline_s) override {
+    // Keys typed meanwhile must stay queued, so sleep rather than read; a
+    // signal cuts the sleep short and is seen at once.
+    for (;;) {
+      check_signal();
+      const double now = system_time::monotonic_seconds();
+      if (now >= deadline_s) return;
+      const double left = deadline_s - now;
+      timespec ts{static_cast<time_t>(left), static_cast<long>((left - std::floor(left)) * 1e9)};
+      nanosleep(&ts, nullptr);
+    }
+  }
+
+  double monotonic_seconds() override { return system_time::monotonic_seconds(); }
+  double time_of_day_seconds() override { return system_time::time_of_day_seconds(); }
+  civil_date today() override { return system_time::today(); }
+  void beep() override { ::beep(); }
+
+ private:
+  void setup_colours() {
+    if (!has_colors()) return;
+    start_color();
+    // Pair 0 stays the terminal's own; the 128 pairs fg × bg follow it when
+    // the terminal has them, else the 64 of 8 foregrounds (bright ones bold).
+    sixteen_ = COLORS >= 16 && COLOR_PAIRS >= 129;
+    for (int fg = 0; fg < (sixteen_ ? 16 : 8); ++fg)
+      for (int bg = 0; bg < 8; ++bg) {
+        const short f = static_cast<short>(kCursesColour[static_cast<std::size_t>(fg & 7)] + (fg >= 8 ? 8 : 0));
+        const int index = fg * 8 + bg + 1;
+        if (index < COLOR_PAIRS) init_pair(static_cast<short>(index), f, kCursesColour[static_cast<std::size_t>(bg)]);
+      }
+  }
+
+  short pair_of(const cell& cl) const {
+    if (!has_colors()) return 0;
+    const int fg = sixteen_ ? cl.fg : (cl.fg & 7);
+    const int index = fg * 8 + (cl.bg & 7) + 1;
+    // With 64 pairs the last one (white on white... +1) does not exist: it is
+    // never readable anyway, show it as white on black.
+    return static_cast<short>(index < COLOR_PAIRS ? index : 7 * 8 + 1);
+  }
+
+  attr_t attributes(const cell& cl) const {
+    if (!has_colors()) return (cl.bg != 0) ? A_REVERSE : A_NORMAL;
+    return (!sixteen_ && cl.fg >= 8) ? A_BOLD : A_NORMAL;
+  }
+
+  bool too_small() const { return LINES < screen_rows || COLS < screen_columns; }
+
+  void show_too_small() {
+    erase();
+    const char* msg = "Fönstret är för litet: 80 × 25 behövs.";
+    mvaddstr(0, 0, msg);
+    curs_set(0);
+    refresh();
+    needs_full_redraw_ = true;
+  }
+
+  void check_signal() {
+    if (const int sig = pending_signal.exchange(0)) throw terminated(sig);
+  }
+
+  // Reads one key within ms milliseconds (-1: no limit, 0: only if waiting).
+  std::string read_key(int ms) {
+    for (;;) {
+      check_signal();
+      // A blocking read is cut into slices so that a signal is noticed even if
+      // the library restarts the read by itself.
+      timeout(ms < 0 ? 500 : std::min(ms, 500));
+      wint_t ch = 0;
+      const double started = system_time::monotonic_seconds();
+      const int rc = get_wch(&ch);
+      if (rc == ERR) {
+        check_signal();
+        if (ms < 0) continue;
+        const int spent = static_cast<int>((system_time::monotonic_seconds() - started) * 1000.0);
+        ms -= std::max(spent, 1);
+        if (ms <= 0) return {};
+        continue;
+      }
+      std::string key = translate(rc, ch);
+      if (!key.empty()) return key;
+      if (ms == 0) return {};
+    }
+  }
+
+  std::string translate(int rc, wint_t ch) {
+    if (rc == KEY_CODE_YES) return translate_function_key(static_cast<int>(ch));
+    if (ch == 27) return after_escape();
+    if (ch == 127 || ch == 8) return keys::backspace;
+    if (ch == '\n' || ch == '\r') return keys::enter;
+    if (auto b = unicode_to_cp437(static_cast<char32_t>(ch))) return std::string(1, static_cast<char>(*b));
+    return {};  // code page 437 cannot hold it
+  }
+
+  // Alt+digit arrives as Esc and the digit at once: F1..F10.
+  std::string after_escape() {
+    timeout(0);
+    wint_t next = 0;
+    const int rc = get_wch(&next);
+    if (rc == OK && next >= '0' && next <= '9') return keys::function_key(next == '0' ? 10 : static_cast<int>(next - '0'));
+    if (rc != ERR) unget_wch(static_cast<wchar_t>(next));
+    return keys::esc;
+  }
+
+  std::string translate_function_key(int code) {
+    if (code >= KEY_F(1) && code <= KEY_F(10)) return keys::function_key(code - KEY_F(0));
+    switch (code) {
+      case KEY_UP: return keys::up;
+      case KEY_DOWN: return keys::down;
+      case KEY_LEFT: return keys::left;
+      case KEY_RIGHT: return keys::right;
+      case KEY_PPAGE: return keys::pgup;
+      case KEY_NPAGE: return keys::pgdn;
+      case KEY_HOME: return keys::home;
+      case KEY_END: return keys::end;
+      case KEY_IC: return keys::ins;
+      case KEY_DC: return keys::del;
+      case KEY_BACKSPACE: return keys::backspace;
+      case KEY_ENTER: return keys::enter;
+      case KEY_RESIZE:
+        needs_full_redraw_ = true;
+        if (last_screen_ && !too_small()) present(*last_screen_);
+        else if (too_small()) show_too_small();
+        return {};
+      default: return {};
+    }
+  }
+
+  bool sixteen_ = false;
+  bool needs_full_redraw_ = false;
+  std::uint64_t shown_generation_ = ~std::uint64_t{0};
+  const screen_model* last_screen_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<host> make_terminal_host() { return std::make_unique<terminal_host>(); }
+
+}  // namespace console::terminal

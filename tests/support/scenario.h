@@ -1,0 +1,63 @@
+// Scenario files: a key script and the screens expected after it.
+//
+//   # comment lines anywhere outside blocks
+//   program verozi              which program runs (verozi unless said)
+//   clock 23:59:58              start time of day of the virtual clock
+//   date 2026-05-17             today's date
+//   file NAME                   a file made in the run's empty folder before the
+//   ...lines (UTF-8)...         start: its lines, written in code page 437 with
+//   end                         CR LF after each ("file-bytes NAME" takes hex)
+//   keys F2 Down Enter          key script text (key_script.h); the rest of the
+//   "hund" Enter                line and the lines after it until the next word
+//   expect NAME                 the screen at this point of the script: 25 lines
+//   |....80 characters....|     between bars; optionally "colours" and 50 lines of
+//   colours                     hex digits (foregrounds, then backgrounds) and a
+//   |...|                       line "cursor R,C shown|hidden"
+//   expect-file NAME            after the run, the file NAME holds these lines
+//   ...lines...                 (code page 437, CR LF after each)
+//   end
+//
+// UPDATE_SCENARIOS=1 rewrites the expected blocks from what the run showed; an
+// "expect NAME" with no lines under it is filled with text and colours.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace scenario {
+
+struct expected_screen {
+  std::string name;
+  std::vector<std::string> text;     // 25 lines without bars, when given
+  std::vector<std::string> colours;  // 50 lines, when given
+  std::string cursor;                // "cursor R,C shown", when given
+};
+
+struct fixture_file {
+  std::string name;
+  std::string bytes;  // as written to disk
+};
+
+struct scenario_file {
+  std::string path;
+  std::string program = "verozi";
+  std::optional<std::string> clock;
+  std::optional<std::string> date;
+  std::vector<fixture_file> files;
+  std::string script;  // with "snapshot NAME" where each expect stands
+  std::vector<expected_screen> screens;
+  std::vector<fixture_file> expected_files;
+};
+
+scenario_file parse(const std::string& path);
+
+// The file with its expected screens replaced by the given snapshots
+// (snapshot_text() of each, by name).
+std::string rewrite(const std::string& path,
+                    const std::vector<std::pair<std::string, std::string>>& snapshots);
+
+// Lines as a file holds them: code page 437 and CR LF after each.
+std::string file_bytes(const std::vector<std::string>& utf8_lines);
+
+}  // namespace scenario

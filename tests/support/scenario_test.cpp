@@ -1,0 +1,123 @@
+// Plays every scenario file under tests/scenarios and compares its screens.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "headless/headless_host.h"
+#include "headless/snapshot.h"
+#include "programs.h"
+#include "scenario.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> scenario_paths() {
+  std::vector<std::string> paths;
+  for (const auto& e : fs::recursive_directory_iterator(SCENARIO_DIR))
+    if (e.is_regular_file() && e.path().extension() == ".scn") paths.push_back(e.path().string());
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+std::string read_bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string l;
+  while (std::getline(in, l)) lines.push_back(l);
+  return lines;
+}
+
+// Expected and actual side by side, the differing lines marked.
+std::string diff(const std::vector<std::string>& want, const std::vector<std::string>& got) {
+  std::ostringstream out;
+  for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
+    const std::string w = i < want.size() ? want[i] : "<none>";
+    const std::string g = i < got.size() ? got[i] : "<none>";
+    if (w != g) out << "line " << (i + 1) << "\n  expected |" << w << "|\n  actual   |" << g << "|\n";
+  }
+  return out.str();
+}
+
+class scenario_test : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(scenario_test, screens_match) {
+  const scenario::scenario_file sc = scenario::parse(GetParam());
+  const fs::path dir = fs::temp_directory_path() / ("scenario-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path old_dir = fs::current_path();
+  fs::current_path(dir);
+  for (const auto& f : sc.files) std::ofstream(dir / f.name, std::ios::binary) << f.bytes;
+
+  console::headless::headless_options options;
+  options.script = sc.script;
+  if (sc.clock) {
+    int h = 0, m = 0;
+    double s = 0;
+    std::sscanf(sc.clock->c_str(), "%d:%d:%lf", &h, &m, &s);
+    options.start_time_of_day_s = h * 3600.0 + m * 60.0 + s;
+  }
+  if (sc.date) std::sscanf(sc.date->c_str(), "%d-%d-%d", &options.date.year, &options.date.month, &options.date.day);
+  console::headless::headless_host host(options);
+  console::console con(host);
+  try {
+    scenario::run_program(sc.program, con);
+  } catch (const console::script_finished&) {
+  }
+
+  std::map<std::string, std::string> got(host.snapshots().begin(), host.snapshots().end());
+  if (std::getenv("UPDATE_SCENARIOS")) {
+    const std::string rewritten = scenario::rewrite(GetParam(), host.snapshots());
+    std::ofstream(GetParam(), std::ios::binary) << rewritten;
+  } else {
+    for (const auto& e : sc.screens) {
+      auto it = got.find(e.name);
+      if (it == got.end()) {
+        ADD_FAILURE() << "no snapshot '" << e.name << "': the program ended before the script reached it";
+        continue;
+      }
+      const auto lines = split_lines(it->second);
+      const std::vector<std::string> text(lines.begin(), lines.begin() + 25);
+      EXPECT_EQ(e.text, text) << "screen '" << e.name << "' differs:\n" << diff(e.text, text);
+      if (!e.colours.empty()) {
+        const std::vector<std::string> colours(lines.begin() + 26, lines.begin() + 76);
+        EXPECT_EQ(e.colours, colours) << "colours of '" << e.name << "' differ (rows 1-25 foreground, 26-50 background):\n"
+                                      << diff(e.colours, colours);
+      }
+      if (!e.cursor.empty()) {
+        EXPECT_EQ(e.cursor, lines.at(76)) << "cursor of '" << e.name << "'";
+      }
+    }
+  }
+  for (const auto& f : sc.expected_files) {
+    EXPECT_TRUE(fs::exists(dir / f.name)) << f.name << " was not written";
+    if (fs::exists(dir / f.name)) {
+      EXPECT_EQ(f.bytes, read_bytes(dir / f.name)) << "content of " << f.name;
+    }
+  }
+  fs::current_path(old_dir);
+  fs::remove_all(dir);
+}
+
+std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
+  std::string name = fs::relative(info.param, SCENARIO_DIR).replace_extension().string();
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(all, scenario_test, ::testing::ValuesIn(scenario_paths()), test_name);
+
+}  // namespace

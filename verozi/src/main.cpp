@@ -1,0 +1,56 @@
+// verozi's command line: the program takes no arguments but these.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <string_view>
+
+#include "console/console.h"
+#include "host_factory.h"
+#include "main_screen.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Användning: verozi [--window]\n"
+    "Förhör av frågelistor (glosor och liknande) på en textskärm.\n"
+    "\n"
+    "  --window   visa programmet i ett eget fönster i stället för i terminalen\n"
+    "  --help     visa den här texten\n"
+    "  --version  visa programmets version\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  console::host_choice choice;
+  choice.window_title = "verozi";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("verozi %s\n", VEROZI_VERSION);
+      return 0;
+    }
+    if (arg == "--window") {
+      choice.kind = console::host_kind::window;
+      continue;
+    }
+    std::fprintf(stderr, "verozi: okänt argument '%s'\n%s", argv[i], kUsage);
+    return 2;
+  }
+  try {
+    auto host = console::make_host(choice);
+    console::console con(*host);
+    return verozi::run_verozi(con);
+  } catch (const console::script_finished&) {
+    return 0;
+  } catch (const console::terminated& t) {
+    return 128 + t.signal;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "verozi: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,182 @@
+#include "main_screen.h"
+
+#include <array>
+
+#include "console/cp437.h"
+#include "console/failure.h"
+#include "console/keys.h"
+#include "console/number_forms.h"
+#include "drill.h"
+#include "entering.h"
+#include "help.h"
+#include "list_view.h"
+#include "menus.h"
+#include "printing.h"
+#include "question_list.h"
+#include "unsaved_changes.h"
+
+namespace verozi {
+
+using console::cp;
+
+const std::string& top_bar_text(int number) {
+  static const std::array<std::string, 4> texts = {
+      cp("│ F2 Fil  │   F4 Val    │ F6 Skriva in │ F8 Se/redigera │ F10 Förhör │ F1 Hjälp"),
+      cp(" Tryck Esc för att avbryta"),
+      cp(" Tryck Enter för fortsättning"),
+      cp("│  Esc klar  │ R redigera markerad rad │ Del ta bort markerad rad ║  Fel/försök"),
+  };
+  return texts.at(static_cast<std::size_t>(number - 1));
+}
+
+namespace {
+
+const std::string& status_template() {
+  static const std::string text =
+      cp("Fil:                                                 │ Antal:     │ Fel:   0 %  ");
+  return text;
+}
+
+// Which action a key of the main loop chooses.
+struct key_action {
+  const std::string& key;
+  action chosen;
+};
+
+const std::array<key_action, 6>& function_keys() {
+  static const std::array<key_action, 6> table = {{
+      {console::keys::f1, action::help},
+      {console::keys::f2, action::file},
+      {console::keys::f4, action::options},
+      {console::keys::f6, action::enter},
+      {console::keys::f8, action::view},
+      {console::keys::f10, action::drill},
+  }};
+  return table;
+}
+
+action action_for(const std::string& key) {
+  for (const auto& k : function_keys())
+    if (k.key == key) return k.chosen;
+  return action::none;
+}
+
+void run_file_item(verozi_state& s) {
+  draw_top_bar(s, 2);
+  switch (s.chosen_file_item) {
+    case 1: load_list(s); break;
+    case 2: save_list(s); break;
+    case 3: new_list(s); break;
+    case 4: print_list(s); break;
+    case 5: quit_program(s); break;
+    default: break;
+  }
+}
+
+void dispatch(verozi_state& s) {
+  switch (s.chosen_action) {
+    case action::file: run_file_item(s); break;
+    case action::enter: enter_pairs(s); break;
+    case action::view: list_view(s); break;
+    case action::drill: drill(s); break;
+    case action::help: show_help(s); break;
+    case action::options:
+    case action::none: break;
+  }
+}
+
+}  // namespace
+
+void draw_top_bar(verozi_state& s, int number) {
+  s.con.set_colours(0, 3);
+  s.con.locate(1, 1);
+  s.con.write_text(console::text_field(top_bar_text(number), 80));
+}
+
+void draw_status_values(verozi_state& s) {
+  s.con.set_colours(0, 3);
+  s.con.locate(24, 6);
+  s.con.write_text(s.list_file_name);
+  s.con.locate(24, 64);
+  s.con.write_text(console::number_field(s.pair_count, 3));
+  s.con.locate(24, 74);
+  s.con.write_text(console::number_field(s.error_percentage, 3));
+}
+
+void clear_message_line(verozi_state& s) {
+  s.con.set_colours(7, 0);
+  s.con.locate(25, 1);
+  s.con.write_text(std::string(79, ' '));
+  s.con.locate(25, 1, false);
+}
+
+void wait_enter_or_esc(verozi_state& s) {
+  s.con.show_cursor(false);
+  for (;;) {
+    s.last_key = s.con.wait_key();
+    if (s.last_key == console::keys::enter || s.last_key == console::keys::esc) return;
+  }
+}
+
+void ask_yes_no(verozi_state& s) {
+  s.con.show_cursor(false);
+  for (;;) {
+    std::string key = s.con.wait_key();
+    if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');
+    if (key == console::keys::esc) key = "N";
+    if (key == "J" || key == "N") {
+      s.last_key = key;
+      return;
+    }
+  }
+}
+
+void start_up(verozi_state& s) {
+  auto& con = s.con;
+  con.set_mode(console::screen_mode::text);
+  con.set_colours(7, 0);
+  con.clear_screen();
+  con.seed_random();
+  s.option_texts = initial_option_texts();
+  draw_top_bar(s, 1);
+  con.locate(24, 1, false);
+  con.write_text(status_template());
+  con.copy_page(0, 1);
+}
+
+int main_loop(verozi_state& s) {
+  while (!s.quit) {
+    s.con.copy_page(1, 0);
+    draw_status_values(s);
+    s.con.set_colours(7, 0);
+    s.error_context = 0;
+    s.chosen_action = action::none;
+    s.chosen_file_item = 0;
+    s.con.show_cursor(false);
+    try {
+      while (s.chosen_action == action::none) {
+        s.last_key = s.con.wait_key();
+        s.chosen_action = action_for(s.last_key);
+      }
+      if (s.chosen_action == action::file || s.chosen_action == action::options) open_menus(s);
+      dispatch(s);
+    } catch (const console::failure& f) {
+      error_handler(s, f.number);
+    } catch (const console::close_requested&) {
+      // Closing the window is "Avsluta": it asks first when something is unsaved.
+      s.con.copy_page(1, 0);
+      draw_status_values(s);
+      draw_top_bar(s, 2);
+      quit_program(s);
+    }
+  }
+  return s.exit_status;
+}
+
+int run_verozi(console::console& con) {
+  verozi_state s(con);
+  start_up(s);
+  return main_loop(s);
+}
+
+}  // namespace verozi

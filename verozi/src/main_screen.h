@@ -1,0 +1,34 @@
+// verozi's frame: start-up, the main screen and its stored copy, the small
+// screen routines every action uses, and the main loop that waits for a
+// function key and runs the action it chooses.
+#pragma once
+
+#include <string>
+
+#include "state.h"
+
+namespace verozi {
+
+// The four top-bar texts, by number 1..4, in code page 437.
+const std::string& top_bar_text(int number);
+
+// Row 1 in 0 on 3: the numbered text and blanks to column 80.
+void draw_top_bar(verozi_state& s, int number);
+// File name from column 6, pair count at 64, percentage at 74 on row 24.
+void draw_status_values(verozi_state& s);
+// 79 blanks in 7 on 0 on row 25; cursor to (25, 1), hidden.
+void clear_message_line(verozi_state& s);
+// Waits for Enter or Esc; last_key holds it.
+void wait_enter_or_esc(verozi_state& s);
+// Waits for J, N (a..z as capitals) or Esc (as "N"); last_key holds "J" or "N".
+void ask_yes_no(verozi_state& s);
+
+// Start-up steps 1 to 7: text mode, seed, values, main screen stored on page 1.
+void start_up(verozi_state& s);
+// The main loop until the program ends; returns the exit status.
+int main_loop(verozi_state& s);
+
+// The whole program on a console: start-up and main loop.
+int run_verozi(console::console& con);
+
+}  // namespace verozi

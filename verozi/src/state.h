@@ -1,0 +1,63 @@
+// The program-wide state of verozi: one record that every routine takes.
+//
+// Each value belongs to the concern named beside it; the routines of that
+// concern are the ones that change it. The console is the only way out to the
+// screen, keys, clock and printer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "console/console.h"
+
+namespace verozi {
+
+inline constexpr int max_pairs = 200;
+
+struct question_pair {
+  std::string question;  // code page 437
+  std::string answer;
+  std::int16_t error_count = 0;
+  std::int16_t try_count = 0;
+  friend bool operator==(const question_pair&, const question_pair&) = default;
+};
+
+// What the main loop's action is (step 4 of its loop) and which File item runs.
+enum class action : int { none = 0, file = 1, options = 2, enter = 3, view = 4, drill = 5, help = 6 };
+
+struct verozi_state {
+  explicit verozi_state(console::console& c) : con(c) {}
+
+  console::console& con;
+
+  // question_list.cpp: one-based positions 1..pair_count; element 0 unused.
+  std::array<question_pair, max_pairs + 1> question_list{};
+  int pair_count = 0;
+  std::string list_file_name;  // as typed, code page 437
+  int error_percentage = 0;
+  int error_context = 0;
+
+  // menus.cpp: the six drill settings and the Options menu's item texts.
+  int ask_all = 1;
+  int normal_direction = 1;
+  int tries_allowed = 1;
+  int repeat_count = 1;
+  int queue_length = 10;
+  int capitals_only = 1;
+  std::array<std::string, 6> option_texts{};
+  std::array<int, 2> menu_position{1, 1};  // File menu, Options menu
+
+  // unsaved_changes.cpp: 0 nothing unsaved, 1 pairs changed, 2 drill results unsaved.
+  int unsaved_state = 0;
+
+  // main_screen.cpp
+  std::string last_key;
+  action chosen_action = action::none;
+  int chosen_file_item = 0;
+  // Set when the program is to end; the main loop stops at its next pass.
+  bool quit = false;
+  int exit_status = 0;
+};
+
+}  // namespace verozi
