@@ -52,14 +52,16 @@ class terminal_host final : public host {
  public:
   terminal_host() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-      throw std::runtime_error("standard input and output must be a terminal");
+      throw std::runtime_error("standard in och ut måste vara en terminal (standard input and output must be a terminal)");
     setlocale(LC_ALL, "");
     // Decide a lone Esc quickly: Esc sequences from a terminal arrive at once.
     set_escdelay(25);
     if (!initscr()) throw std::runtime_error("cannot start the terminal");
     curses_active = true;
     install_signal_handlers();
-    raw();
+    // cbreak, not raw: Ctrl-C and Ctrl-Z stay signals, so that they end the
+    // program cleanly or suspend it with the terminal restored.
+    cbreak();
     noecho();
     nonl();
     keypad(stdscr, TRUE);
@@ -77,6 +79,7 @@ class terminal_host final : public host {
   }
 
   void present(const screen_model& screen) override {
+    last_screen_ = &screen;
     if (too_small()) {
       show_too_small();
       return;
@@ -103,7 +106,6 @@ class terminal_host final : public host {
     curs_set(screen.cursor.shown ? 1 : 0);
     move(screen.cursor.row - 1, screen.cursor.column - 1);
     refresh();
-    last_screen_ = &screen;
   }
 
   std::string poll_key() override { return read_key(0); }

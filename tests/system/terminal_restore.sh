@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The terminal is given back as it was on every way out (SIGTERM, SIGHUP,
+# Ctrl-C, a crash), Ctrl-Z and fg redraw the screen, a terminal that is too
+# small gets a message until it grows, and no terminal at all is refused.
+set -euo pipefail
+verozi="$BUILD_DIR/verozi/verozi"
+work="$(mktemp -d /tmp/restore.XXXXXX)"
+sock="$work/tmux0.sock"
+sessions=0
+trap 'for s in "$work"/tmux*.sock; do tmux -S "$s" kill-server 2>/dev/null || true; done; rm -rf "$work"' EXIT
+
+screen() { tmux -S "$sock" capture-pane -p -t T; }
+wait_for() {  # waits until the screen shows the text somewhere
+  for _ in $(seq 100); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  echo "screen never showed: $1"; screen; return 1
+}
+wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done; echo "no $1"; return 1; }
+
+start_shell() {  # a plain shell in an 80 × 25 tmux session
+  tmux -S "$sock" kill-server 2>/dev/null || true
+  sessions=$((sessions + 1))
+  sock="$work/tmux$sessions.sock"   # a new server each time: no race with the old one's exit
+  tmux -S "$sock" new-session -d -s T -x "${1:-80}" -y "${2:-25}" "env TERM=xterm-256color PS1='$ ' bash --norc --noprofile"
+  wait_for '$'
+}
+
+run_verozi_in_shell() {  # records stty before and after, and verozi's pid
+  rm -f "$work/before" "$work/after" "$work/pid"
+  tmux -S "$sock" send-keys -t T "stty -a > $work/before; sh -c 'echo \$\$ > $work/pid; exec $verozi'; stty -a > $work/after" Enter
+  wait_file "$work/pid"
+  wait_for "F10 Förhör"
+}
+
+for way in TERM HUP INT SEGV ctrl-c; do
+  start_shell
+  run_verozi_in_shell
+  if [ "$way" = ctrl-c ]; then tmux -S "$sock" send-keys -t T C-c; else kill -"$way" "$(cat "$work/pid")"; fi
+  wait_file "$work/after"
+  if ! diff "$work/before" "$work/after"; then echo "terminal not restored after $way"; exit 1; fi
+  echo "restored after $way"
+done
+
+# Ctrl-Z suspends with the terminal restored; fg draws the screen again.
+start_shell
+run_verozi_in_shell
+tmux -S "$sock" send-keys -t T C-z
+wait_for "Stopped"
+tmux -S "$sock" send-keys -t T "clear; fg" Enter
+wait_for "F10 Förhör"
+wait_for "Antal:"
+echo "redrawn after fg"
+kill -TERM "$(cat "$work/pid")"
+wait_file "$work/after"
+
+# Too small a terminal: a message until it grows, then the screen.
+start_shell 60 20
+run_small() {
+  tmux -S "$sock" send-keys -t T "$verozi" Enter
+  wait_for "80 × 25"
+  tmux -S "$sock" resize-window -t T -x 80 -y 25
+  wait_for "F10 Förhör"
+}
+run_small
+echo "too small: message, then the screen"
+
+# No terminal: a message on standard error and status 1.
+set +e
+"$verozi" </dev/null >"$work/out" 2>"$work/err"
+status=$?
+set -e
+[ "$status" -eq 1 ] || { echo "status $status without a terminal"; exit 1; }
+grep -q "terminal" "$work/err" || { echo "no message without a terminal"; cat "$work/err"; exit 1; }
+echo "terminal restore: 1 passed, 0 failed"
