@@ -29,7 +29,7 @@ bool is_bar_line(const std::string& s) { return s.size() >= 2 && s.front() == '|
 std::string unbar(const std::string& s) { return s.substr(1, s.size() - 2); }
 
 bool is_directive(const std::string& s) {
-  for (const char* w : {"program ", "clock ", "date ", "file ", "file-bytes ", "keys", "expect ", "expect-file ", "#"})
+  for (const char* w : {"program ", "clock ", "date ", "exit ", "file ", "file-bytes ", "keys", "expect ", "expect-file ", "#"})
     if (starts_with(s, w)) return true;
   return false;
 }
@@ -83,6 +83,9 @@ scenario_file parse(const std::string& path) {
     } else if (starts_with(line, "clock ")) {
       sc.clock = word_after(line, "clock ");
       ++i;
+    } else if (starts_with(line, "exit ")) {
+      sc.exit_status = std::stoi(word_after(line, "exit "));
+      ++i;
     } else if (starts_with(line, "date ")) {
       sc.date = word_after(line, "date ");
       ++i;
@@ -105,7 +108,8 @@ scenario_file parse(const std::string& path) {
     } else if (starts_with(line, "expect ")) {
       expected_screen e;
       e.name = word_after(line, "expect ");
-      sc.script += "snapshot " + e.name + "\n";
+      // "end" is taken when the program ends by itself, not at a wait.
+      if (e.name != "end") sc.script += "snapshot " + e.name + "\n";
       ++i;
       while (i < lines.size() && is_bar_line(lines[i]) && e.text.size() < 25) e.text.push_back(unbar(lines[i++]));
       if (i < lines.size() && lines[i] == "colours") {

@@ -13,6 +13,8 @@
 //   |....80 characters....|     between bars; optionally "colours" and 50 lines of
 //   colours                     hex digits (foregrounds, then backgrounds) and a
 //   |...|                       line "cursor R,C shown|hidden"
+//   expect end                  (the name "end") the screen the program left when it
+//                               ended by itself; "exit N" checks its exit status
 //   expect-file NAME            after the run, the file NAME holds these lines
 //   ...lines...                 (code page 437, CR LF after each)
 //   end
@@ -48,6 +50,7 @@ struct scenario_file {
   std::string script;  // with "snapshot NAME" where each expect stands
   std::vector<expected_screen> screens;
   std::vector<fixture_file> expected_files;
+  std::optional<int> exit_status;
 };
 
 scenario_file parse(const std::string& path);

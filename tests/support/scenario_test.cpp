@@ -72,9 +72,16 @@ TEST_P(scenario_test, screens_match) {
   if (sc.date) std::sscanf(sc.date->c_str(), "%d-%d-%d", &options.date.year, &options.date.month, &options.date.day);
   console::headless::headless_host host(options);
   console::console con(host);
+  int exit_status = -1;
   try {
-    scenario::run_program(sc.program, con);
+    const int status = scenario::run_program(sc.program, con);
+    // The screen the program left behind when it ended by itself.
+    host.take_snapshot("end");
+    exit_status = status;
   } catch (const console::script_finished&) {
+  }
+  if (sc.exit_status) {
+    EXPECT_EQ(*sc.exit_status, exit_status) << "exit status (-1: the program did not end by itself)";
   }
 
   std::map<std::string, std::string> got(host.snapshots().begin(), host.snapshots().end());
