@@ -1,0 +1,284 @@
+// The animation driver. Every entry reads its words from driver_memory and
+// draws into the EGA memory:
+//
+//   visible page        offsets 0..27,999 (640 × 350)
+//   window background   28,000 + 80 · (screen row − window top) + byte column
+//   second picture      46,720 + the same, the window rows of numra1.sna
+//
+// A frame is drawn whole: the window is put back from its background, then
+// every scene object with a shape above 0 is drawn over it in a fixed order
+// (far things first), clipped to the window and to the 350 visible lines.
+// Nothing is kept from one frame to the next, so the objects of the previous
+// frame are always gone.
+#include "driver.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "formats.h"
+
+namespace numra::driver {
+namespace {
+
+using bytes = std::span<const std::uint8_t>;
+
+constexpr std::size_t driver_offset = 256;
+constexpr std::size_t sprite_offset = 3072;
+constexpr int visible_rows = console::ega_height;
+constexpr int row_bytes = console::ega_bytes_per_row;
+constexpr int background_base = 28000;
+
+int word(bytes mem, int row, int field) {
+  const std::size_t at = static_cast<std::size_t>(16 * row + 2 * field);
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(mem[at] | (mem[at + 1] << 8)));
+}
+// The same word read as a video offset or a length (0..65,535).
+unsigned uword(bytes mem, int row, int field) { return static_cast<std::uint16_t>(word(mem, row, field)); }
+
+unsigned u16_at(bytes data, std::size_t at) {
+  if (at + 2 > data.size()) throw driver_error("the sprite data ends inside a table");
+  return static_cast<unsigned>(data[at] | (data[at + 1] << 8));
+}
+
+void check_driver(bytes mem) {
+  if (mem.size() < driver_memory_size) throw driver_error("driver memory is smaller than 64,016 bytes");
+  const bytes id = mem.subspan(driver_offset, format::driver_id_size);
+  if (!std::equal(format::driver_magic.begin(), format::driver_magic.end(), id.begin()))
+    throw driver_error("RITMO.KOD is not the numra animation driver");
+  const unsigned version = static_cast<unsigned>(id[12] | (id[13] << 8));
+  if (version != format::driver_version)
+    throw driver_error("RITMO.KOD is of data version " + std::to_string(version) + ", the driver needs version " +
+                       std::to_string(format::driver_version));
+}
+
+std::uint8_t& at(console::ega_memory& ega, int plane, unsigned offset) {
+  return ega.planes[static_cast<std::size_t>(plane)][offset & 0xFFFFu];
+}
+
+struct window {
+  int left = 0, right = 0, top = 0, bottom = 0;  // screen pixels, inclusive
+};
+
+window window_of(bytes mem) {
+  window w{word(mem, 43, 6), word(mem, 43, 7), word(mem, 44, 0), word(mem, 44, 1)};
+  w.left = std::clamp(w.left, 0, console::ega_width - 1);
+  w.right = std::clamp(w.right, 0, console::ega_width - 1);
+  w.top = std::clamp(w.top, 0, visible_rows - 1);
+  w.bottom = std::clamp(w.bottom, 0, visible_rows - 1);
+  return w;
+}
+
+// Unpacks one plane of a picture; false when the data runs out first.
+bool unpack(bytes packed, std::vector<std::uint8_t>& out, std::size_t want) {
+  out.clear();
+  std::size_t i = 0;
+  while (out.size() < want && i < packed.size()) {
+    const unsigned c = packed[i++];
+    if (c < 128) {
+      const std::size_t n = c + 1;
+      if (i + n > packed.size()) return false;
+      out.insert(out.end(), packed.begin() + static_cast<std::ptrdiff_t>(i), packed.begin() + static_cast<std::ptrdiff_t>(i + n));
+      i += n;
+    } else {
+      if (i >= packed.size()) return false;
+      out.insert(out.end(), 257 - c, packed[i++]);
+    }
+  }
+  if (out.size() < want) return false;
+  out.resize(want);
+  return true;
+}
+
+struct picture {
+  int first_row = 0, rows = 0;
+  std::array<std::vector<std::uint8_t>, 4> planes{};
+  std::uint8_t byte(int plane, int row, int column) const {
+    if (row < first_row || row >= first_row + rows) return 0;
+    return planes[static_cast<std::size_t>(plane)][static_cast<std::size_t>((row - first_row) * row_bytes + column)];
+  }
+};
+
+// The picture in the screen buffer, or false when the buffer holds none (the
+// start-up's first transfer comes before any picture is loaded).
+bool read_picture(bytes buffer, picture& p) {
+  if (buffer.size() < 10 || std::all_of(buffer.begin(), buffer.begin() + 10, [](std::uint8_t b) { return b == 0; }))
+    return false;
+  if (!std::equal(format::picture_magic.begin(), format::picture_magic.end(), buffer.begin()))
+    throw driver_error("the screen buffer holds no picture of numra's");
+  const unsigned version = static_cast<unsigned>(buffer[4] | (buffer[5] << 8));
+  if (version != format::picture_version) throw driver_error("the picture is of another data version");
+  p.first_row = buffer[6] | (buffer[7] << 8);
+  p.rows = buffer[8] | (buffer[9] << 8);
+  if (p.first_row + p.rows > 400) throw driver_error("the picture has more rows than a screen");
+  std::size_t i = 10;
+  const std::size_t want = static_cast<std::size_t>(p.rows * row_bytes);
+  for (auto& plane : p.planes) {
+    if (i + 2 > buffer.size()) throw driver_error("the picture ends early");
+    const std::size_t n = static_cast<std::size_t>(buffer[i] | (buffer[i + 1] << 8));
+    i += 2;
+    if (i + n > buffer.size() || !unpack(buffer.subspan(i, n), plane, want)) throw driver_error("the picture ends early");
+    i += n;
+  }
+  return true;
+}
+
+void transfer_picture(bytes mem, bytes buffer, console::ega_memory& ega) {
+  picture p;
+  if (!read_picture(buffer, p)) return;
+  const unsigned destination = uword(mem, 43, 2);
+  if (word(mem, 43, 4) == 0) {
+    // The whole picture onto the screen at the destination.
+    for (int plane = 0; plane < 4; ++plane)
+      for (int row = 0; row < visible_rows; ++row)
+        for (int column = 0; column < row_bytes; ++column)
+          at(ega, plane, destination + static_cast<unsigned>(row * row_bytes + column)) = p.byte(plane, row, column);
+    return;
+  }
+  // Only the window's rows, kept off-screen: 67.4 bytes from the window top.
+  const int top = word(mem, 44, 0);
+  const int rows = static_cast<int>(uword(mem, 67, 4)) / row_bytes;
+  for (int plane = 0; plane < 4; ++plane)
+    for (int r = 0; r < rows; ++r)
+      for (int column = 0; column < row_bytes; ++column)
+        at(ega, plane, destination + static_cast<unsigned>(r * row_bytes + column)) = p.byte(plane, top + r, column);
+}
+
+void capture_background(bytes mem, console::ega_memory& ega) {
+  const int block = static_cast<int>(uword(mem, 45, 2)) / 16;
+  if (block <= 0 || block * 16 + 16 > static_cast<int>(mem.size())) throw driver_error("the background request names no block");
+  const unsigned destination = uword(mem, block, 0);
+  const int width = word(mem, block, 1), height = word(mem, block, 2);
+  const int top = word(mem, 44, 0);
+  const unsigned first = destination - background_base;  // byte column of the window's left edge
+  for (int plane = 0; plane < 4; ++plane)
+    for (int r = 0; r < height; ++r)
+      for (int b = 0; b < width; ++b) {
+        const int row = top + r;
+        const unsigned column = first + static_cast<unsigned>(b);
+        const std::uint8_t v =
+            row < visible_rows ? at(ega, plane, static_cast<unsigned>(row * row_bytes) + column) : std::uint8_t{0};
+        at(ega, plane, destination + static_cast<unsigned>(r * row_bytes + b)) = v;
+      }
+}
+
+struct rect {
+  int left = 0, top = 0, right = -1, bottom = -1;  // inclusive
+};
+
+// The sprite sets as loaded at byte 3072.
+struct sprites {
+  bytes data;
+  std::array<std::uint8_t, format::object_rows> row_set{};
+  unsigned set_count = 0;
+};
+
+sprites sprites_of(bytes mem) {
+  sprites s{mem.subspan(sprite_offset), {}, 0};
+  if (!std::equal(format::sprite_magic.begin(), format::sprite_magic.end(), s.data.begin()))
+    throw driver_error("no sprites of numra's are loaded (numra.SPR)");
+  if (u16_at(s.data, 4) != format::sprite_version) throw driver_error("numra.SPR is of another data version");
+  s.set_count = u16_at(s.data, 6);
+  std::copy_n(s.data.begin() + 8, format::object_rows, s.row_set.begin());
+  return s;
+}
+
+constexpr std::size_t set_table = 8 + format::object_rows + 1;
+
+void draw_sprite(const sprites& s, int object_row, int shape, int x, int y, const rect& clip, console::ega_memory& ega) {
+  const unsigned set = s.row_set[static_cast<std::size_t>(object_row)];
+  if (set == format::no_set || set >= s.set_count) return;
+  const std::size_t set_at = u16_at(s.data, set_table + 2 * set);
+  const unsigned shapes = u16_at(s.data, set_at);
+  if (shape < 1 || static_cast<unsigned>(shape) > shapes) return;
+  std::size_t p = u16_at(s.data, set_at + 2 * static_cast<unsigned>(shape));
+  if (p + 6 > s.data.size()) throw driver_error("a sprite lies outside numra.SPR");
+  const int dx = static_cast<std::int16_t>(u16_at(s.data, p)), dy = static_cast<std::int16_t>(u16_at(s.data, p + 2));
+  const int height = s.data[p + 5];
+  p += 6;
+  const int left = x + dx, top = y + dy;
+  for (int r = 0; r < height; ++r) {
+    if (p >= s.data.size()) throw driver_error("a sprite lies outside numra.SPR");
+    const int spans = s.data[p++];
+    const int py = top + r;
+    for (int k = 0; k < spans; ++k) {
+      if (p + 2 > s.data.size()) throw driver_error("a sprite lies outside numra.SPR");
+      const int first = s.data[p], length = s.data[p + 1];
+      p += 2;
+      if (p + static_cast<std::size_t>((length + 1) / 2) > s.data.size()) throw driver_error("a sprite lies outside numra.SPR");
+      if (py >= clip.top && py <= clip.bottom)
+        for (int i = 0; i < length; ++i) {
+          const int px = left + first + i;
+          if (px < clip.left || px > clip.right) continue;
+          const std::uint8_t two = s.data[p + static_cast<std::size_t>(i / 2)];
+          ega.set_pixel(px, py, (i % 2 == 0) ? two >> 4 : two & 0x0F);
+        }
+      p += static_cast<std::size_t>((length + 1) / 2);
+    }
+  }
+}
+
+// Far things first: the fixed marks of the picture, then the figure from its
+// back arm to its front, then the card in the hand, the bubble, the pen.
+constexpr std::array<int, 25> draw_order = {24, 25, 26, 2, 4, 5, 6, 10, 1, 3, 7, 8, 9, 11,
+                                            19, 18, 21, 20, 13, 14, 22, 12, 16, 17, 23};
+
+void restore_window(const window& w, const rect& area, console::ega_memory& ega) {
+  for (int plane = 0; plane < 4; ++plane)
+    for (int row = area.top; row <= area.bottom; ++row)
+      for (int b = area.left / 8; b <= area.right / 8; ++b)
+        at(ega, plane, static_cast<unsigned>(row * row_bytes + b)) =
+            at(ega, plane, static_cast<unsigned>(background_base + (row - w.top) * row_bytes + b));
+}
+
+void compose(bytes mem, const rect& area, console::ega_memory& ega) {
+  const window w = window_of(mem);
+  const sprites s = sprites_of(mem);
+  restore_window(w, area, ega);
+  for (const int row : draw_order) {
+    const int shape = word(mem, row, 0);
+    if (shape > 0) draw_sprite(s, row, shape, word(mem, row, 1), word(mem, row, 2) + w.top, area, ega);
+  }
+}
+
+rect window_rect(bytes mem) {
+  const window w = window_of(mem);
+  return rect{w.left, w.top, w.right, w.bottom};
+}
+
+void draw_frame(bytes mem, console::ega_memory& ega) { compose(mem, window_rect(mem), ega); }
+
+void copy_block(bytes mem, console::ega_memory& ega) {
+  const unsigned destination = uword(mem, 70, 5), source = uword(mem, 70, 7);
+  const int width = word(mem, 71, 1), height = word(mem, 71, 3);
+  const window w = window_of(mem);
+  for (int plane = 0; plane < 4; ++plane)
+    for (int r = 0; r < height; ++r)
+      for (int b = 0; b < width; ++b) {
+        const unsigned d = destination + static_cast<unsigned>(r * row_bytes + b);
+        const std::uint8_t v = at(ega, plane, source + static_cast<unsigned>(r * row_bytes + b));
+        at(ega, plane, d) = v;
+        // The background gets the block too, so that it stays when a figure passes over it.
+        const int row = static_cast<int>((d & 0xFFFFu) / row_bytes);
+        if ((d & 0xFFFFu) < static_cast<unsigned>(visible_rows * row_bytes) && row >= w.top && row <= w.bottom)
+          at(ega, plane, static_cast<unsigned>(background_base + (row - w.top) * row_bytes) + (d & 0xFFFFu) % row_bytes) = v;
+      }
+}
+
+}  // namespace
+
+void call(entry e, std::span<const std::uint8_t> driver_memory, std::span<const std::uint8_t> screen_buffer,
+          console::ega_memory& ega) {
+  check_driver(driver_memory);
+  switch (e) {
+    case entry::transfer_picture: transfer_picture(driver_memory, screen_buffer, ega); return;
+    case entry::capture_background: capture_background(driver_memory, ega); return;
+    case entry::copy_block: copy_block(driver_memory, ega); return;
+    case entry::draw_frame: draw_frame(driver_memory, ega); return;
+  }
+  throw driver_error("the driver has no entry at offset " + std::to_string(static_cast<int>(e)));
+}
+
+}  // namespace numra::driver
