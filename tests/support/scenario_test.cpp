@@ -79,6 +79,8 @@ TEST_P(scenario_test, screens_match) {
     host.take_snapshot("end");
     exit_status = status;
   } catch (const console::script_finished&) {
+  } catch (const console::terminated&) {
+    // "signal TERM|HUP|INT" in a script: the program ended as it does then.
   }
   if (sc.exit_status) {
     EXPECT_EQ(*sc.exit_status, exit_status) << "exit status (-1: the program did not end by itself)";

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "host_factory.h"
 #include "main_screen.h"
+#include "unsaved_changes.h"
 
 namespace {
 
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
     return verozi::run_verozi(con);
   } catch (const console::script_finished&) {
     return 0;
+  } catch (const verozi::ended_from_outside& t) {
+    // Here the terminal is given back, so the report stays readable.
+    if (!t.report.empty()) std::fprintf(stderr, "%s\n", t.report.c_str());
+    return 128 + t.signal;
   } catch (const console::terminated& t) {
     return 128 + t.signal;
   } catch (const std::exception& e) {

@@ -176,7 +176,13 @@ int main_loop(verozi_state& s) {
 int run_verozi(console::console& con) {
   verozi_state s(con);
   start_up(s);
-  return main_loop(s);
+  try {
+    return main_loop(s);
+  } catch (const console::terminated& t) {
+    // Ended from outside (the terminal closed, SIGTERM): the unsaved list goes
+    // to a recovery file, as terminal editors do with their buffers.
+    throw ended_from_outside(t.signal, save_before_end(s));
+  }
 }
 
 }  // namespace verozi

@@ -1,16 +1,107 @@
-// Placeholder: the list file concern is being built.
+// The File actions "Hämta", "Spara" and "Nytt", the status line's error
+// percentage, and the one error handler every file and printer failure
+// reaches. The file format and the file system work live in list_file.cpp.
 #include "question_list.h"
 
+#include <array>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/failure.h"
 #include "console/number_forms.h"
+#include "line_input.h"
+#include "list_file.h"
+#include "main_screen.h"
+#include "unsaved_changes.h"
 
 namespace verozi {
 
-void load_list(verozi_state&) {}
-void save_list(verozi_state&) {}
-void new_list(verozi_state&) {}
+using console::cp;
+
+namespace {
+
+constexpr int file_name_length = 50;
+constexpr int prompt_field_column = 28;
+
+std::vector<question_pair> pairs_of(const verozi_state& s) {
+  return {s.question_list.begin() + 1, s.question_list.begin() + 1 + s.pair_count};
+}
+
+// The prompt on the message line and the field behind it; "" when cancelled.
+std::string ask_file_name(verozi_state& s, const char* prompt_utf8, const std::string& start) {
+  clear_message_line(s);
+  s.con.write_text(cp(prompt_utf8));
+  s.con.locate(25, prompt_field_column);
+  return line_input(s, file_name_length, start);
+}
+
+// Each error_context's message on the message line.
+struct context_message {
+  int context;
+  const char* text;  // UTF-8
+};
+constexpr std::array<context_message, 5> context_messages = {{
+    {error_context_load_open, "Kan inte hämta filen!"},
+    {error_context_save, "Kan inte skriva filen!"},
+    {error_context_print, "Skrivaren ej klar!"},
+    {error_context_load_records, "Felaktiga data i fil!"},
+    {error_context_list_full, "Max 200 frågor!"},
+}};
+
+}  // namespace
+
+void load_list(verozi_state& s) {
+  if (s.unsaved_state > 0) {
+    s.last_key = cp("hämta ny fil");
+    confirm_discard(s);
+    if (s.last_key == "N") return;
+  }
+  s.unsaved_state = 0;  // even if the name is then cancelled
+
+  s.error_context = error_context_load_open;
+  const std::string name = ask_file_name(s, "Hämta fil - skriv filnamn: ", "");
+  if (name.empty()) return;
+  const std::string bytes = list_file::read_file(list_file::find_existing(name));
+
+  s.error_context = error_context_load_records;
+  s.pair_count = 0;
+  s.list_file_name.clear();
+  const list_file::read_result r = list_file::parse(bytes);
+  if (r.status != list_file::read_status::ok)
+    throw console::failure(console::failure_bad_record,
+                           "line " + std::to_string(r.bad_line) + " of the list file is no pair");
+  for (std::size_t i = 0; i < r.pairs.size(); ++i) s.question_list[i + 1] = r.pairs[i];
+  s.pair_count = static_cast<int>(r.pairs.size());
+  if (s.pair_count > 0) s.list_file_name = name;
+  recompute_error_percentage(s);
+}
+
+void save_list(verozi_state& s) {
+  if (s.pair_count == 0) return;
+  s.error_context = error_context_save;
+  const std::string name = ask_file_name(s, "Spara fil - skriv filnamn: ", s.list_file_name);
+  if (name.empty()) return;
+  list_file::replace_file(list_file::find_for_save(name), list_file::format(pairs_of(s)));
+  s.list_file_name = name;
+  s.unsaved_state = 0;
+}
+
+void new_list(verozi_state& s) {
+  if (s.pair_count == 0) return;
+  if (s.unsaved_state > 0) {
+    s.last_key = cp("tömma");
+    confirm_discard(s);
+    if (s.last_key == "N") return;
+  }
+  s.pair_count = 0;
+  s.list_file_name.clear();
+  s.unsaved_state = 0;
+  s.error_percentage = 0;
+}
 
 void recompute_error_percentage(verozi_state& s) {
-  long errors = 0, tries = 0;
+  long errors = 0;
+  long tries = 0;
   for (int i = 1; i <= s.pair_count; ++i) {
     errors += s.question_list[static_cast<std::size_t>(i)].error_count;
     tries += s.question_list[static_cast<std::size_t>(i)].try_count;
@@ -18,6 +109,25 @@ void recompute_error_percentage(verozi_state& s) {
   s.error_percentage = static_cast<int>(console::percentage(errors, tries));
 }
 
-void error_handler(verozi_state& s, int) { s.quit = true; s.exit_status = 1; }
+void error_handler(verozi_state& s, int failure_number) {
+  s.con.beep();
+  clear_message_line(s);
+  std::string message = cp("Felkod:") + console::plain_form(failure_number);
+  for (const auto& m : context_messages)
+    if (m.context == s.error_context) message = cp(m.text);
+  s.con.write_text(message + cp(" Tryck Enter."));
+  // Nothing is left open to close: every file is closed where it was opened.
+  if (s.error_context == error_context_load_records) {
+    s.pair_count = 0;
+    s.error_percentage = 0;
+  }
+  wait_enter_or_esc(s);
+  if (s.error_context == error_context_none) {
+    s.con.set_colours(7, 0);
+    s.con.clear_screen();
+    s.quit = true;
+    s.exit_status = 1;
+  }
+}
 
 }  // namespace verozi

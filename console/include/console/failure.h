@@ -4,7 +4,8 @@
 //   24 the printer does not answer (no spooler)   25 the printer refused the job
 //   52 bad file name                              53 file not found
 //   57 device input/output error                  61 disk full
-//   62 input past end of file                     70 permission denied
+//   62 input past end of file                     63 a line of a list file is no record
+//   70 permission denied
 //   75 path or file access error                  76 path not found
 #pragma once
 
@@ -21,6 +22,7 @@ enum failure_number : int {
   failure_device_io = 57,
   failure_disk_full = 61,
   failure_input_past_end = 62,
+  failure_bad_record = 63,
   failure_permission_denied = 70,
   failure_access = 75,
   failure_path_not_found = 76,

@@ -1,0 +1,71 @@
+// The list file: its text format and where on disk a typed name leads.
+//
+// One line per pair, CR LF after each: "question","answer",errors,tries in
+// code page 437. The reader also takes what people's editors make of such a
+// file (LF line ends, no line end or an empty line at the end, UTF-8 with or
+// without a byte-order mark, blanks around the fields). A text's double quote
+// is written twice. Names are matched as on a file system that ignores case.
+//
+// Everything here is free of the screen: the File actions in question_list.cpp
+// call it, and the tests and the fuzz target drive it directly.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state.h"
+
+namespace verozi::list_file {
+
+// Larger files are not lists this program could have written.
+inline constexpr std::size_t max_file_bytes = 1 << 20;
+
+enum class read_status { ok, bad_data, too_many_pairs };
+
+struct read_result {
+  read_status status = read_status::ok;
+  std::vector<question_pair> pairs;
+  std::size_t bad_line = 0;  // 1-based line of the first fault, for messages and tests
+};
+
+// The pairs of a list file's bytes.
+read_result parse(std::string_view bytes);
+
+// The bytes of a list file holding these pairs. Code page 437, unless those
+// bytes would read as UTF-8 (only texts with a box-drawing or Greek letter
+// right before an accented one can do that): then UTF-8 with a byte-order mark,
+// so that the list still reads back exactly.
+std::string format(const std::vector<question_pair>& pairs);
+
+// One line of the file without its line end.
+std::string format_line(const question_pair& pair);
+
+// Whether bytes are taken for UTF-8: a byte-order mark, or valid UTF-8 with at
+// least one character beyond ASCII.
+bool reads_as_utf8(std::string_view bytes);
+
+// The file an open of the typed name (code page 437) finds: the exact name if
+// it exists, otherwise, folder by folder, the one entry equal to it ignoring
+// case. Throws console::failure when there is none, or several and no exact one.
+std::filesystem::path find_existing(std::string_view typed_name);
+
+// Where a save of the typed name writes: an existing file found as above keeps
+// its name; otherwise the name as typed (in folders found as above).
+std::filesystem::path find_for_save(std::string_view typed_name);
+
+// The bytes of a file (at most max_file_bytes + 1 of them); throws console::failure.
+std::string read_file(const std::filesystem::path& path);
+
+// Writes bytes to path so that the old file stays whole until the new one is:
+// a temporary file in the same folder, flushed to disk, renamed over the name.
+// On any failure the temporary file is removed and console::failure thrown.
+void replace_file(const std::filesystem::path& path, std::string_view bytes);
+
+// Writes bytes to a new file of that name, never over an existing one: false
+// when the name is taken; console::failure for any other fault.
+bool create_new_file(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace verozi::list_file
