@@ -257,7 +257,11 @@ class screen_user final : public drill_user {
     auto& con = s_.con;
     wrong_verdict();
     con.set_colours(7, 0);
-    con.write_text(cp("Svaret är ") + fit_row(expected, text_column + 15));
+    // Blanks behind a short answer cover what "Försök igen!" left on the row,
+    // which would otherwise read as part of the answer.
+    std::string shown_answer = cp("Svaret är ") + fit_row(expected, text_column + 15);
+    if (shown_answer.size() < blanks_40.size() - 5) shown_answer.resize(blanks_40.size() - 5, ' ');
+    con.write_text(shown_answer);
     con.show_cursor(false);
     con.locate(15, text_column);
     con.write_text(cp("Tryck Enter för att fortsätta"));
