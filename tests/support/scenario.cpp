@@ -29,7 +29,7 @@ bool is_bar_line(const std::string& s) { return s.size() >= 2 && s.front() == '|
 std::string unbar(const std::string& s) { return s.substr(1, s.size() - 2); }
 
 bool is_directive(const std::string& s) {
-  for (const char* w : {"program ", "clock ", "date ", "exit ", "file ", "file-bytes ", "keys", "expect ", "expect-file ", "#"})
+  for (const char* w : {"program ", "clock ", "date ", "exit ", "file ", "file-bytes ", "keys", "expect ", "expect-file ", "expect-print", "printer ", "#"})
     if (starts_with(s, w)) return true;
   return false;
 }
@@ -101,6 +101,14 @@ scenario_file parse(const std::string& path) {
       const std::string name = word_after(line, "expect-file ");
       ++i;
       sc.expected_files.push_back({name, file_bytes(block_until_end(i))});
+    } else if (line == "expect-print") {
+      ++i;
+      std::string printed;
+      for (const auto& l : block_until_end(i)) printed += l + "\r\n";
+      sc.expected_print = printed;
+    } else if (line == "printer off") {
+      sc.printer_off = true;
+      ++i;
     } else if (starts_with(line, "keys")) {
       sc.script += line.substr(4) + "\n";
       ++i;

@@ -18,6 +18,11 @@
 //   expect-file NAME            after the run, the file NAME holds these lines
 //   ...lines...                 (code page 437, CR LF after each)
 //   end
+//   expect-print                what the run handed to the printer, all jobs in
+//   ...lines (UTF-8)...         order (UTF-8, CR LF after each line, as the
+//   end                         spooler gets it); a run never reaches a real
+//                               printer: jobs are collected in the run's folder
+//   printer off                 no print spooler can be started in this run
 //
 // UPDATE_SCENARIOS=1 rewrites the expected blocks from what the run showed; an
 // "expect NAME" with no lines under it is filled with text and colours.
@@ -51,6 +56,8 @@ struct scenario_file {
   std::vector<expected_screen> screens;
   std::vector<fixture_file> expected_files;
   std::optional<int> exit_status;
+  std::optional<std::string> expected_print;  // UTF-8 with CR LF
+  bool printer_off = false;
 };
 
 scenario_file parse(const std::string& path);

@@ -72,6 +72,13 @@ TEST_P(scenario_test, screens_match) {
   if (sc.date) std::sscanf(sc.date->c_str(), "%d-%d-%d", &options.date.year, &options.date.month, &options.date.day);
   console::headless::headless_host host(options);
   console::console con(host);
+  // Printouts go into the run's folder, never to the user's printer.
+  const fs::path printed = dir / "printed-jobs";
+  if (sc.printer_off) {
+    con.the_printer().set_spooler({(dir / "no-spooler-here").string()});
+  } else {
+    con.the_printer().set_spooler({"tee", "-a", printed.string()});
+  }
   int exit_status = -1;
   try {
     const int status = scenario::run_program(sc.program, con);
@@ -115,6 +122,10 @@ TEST_P(scenario_test, screens_match) {
     if (fs::exists(dir / f.name)) {
       EXPECT_EQ(f.bytes, read_bytes(dir / f.name)) << "content of " << f.name;
     }
+  }
+  if (sc.expected_print) {
+    const std::string got_print = fs::exists(printed) ? read_bytes(printed) : std::string();
+    EXPECT_EQ(*sc.expected_print, got_print) << "what was printed";
   }
   fs::current_path(old_dir);
   fs::remove_all(dir);

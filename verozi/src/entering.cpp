@@ -1,8 +1,68 @@
-// Placeholder: entering is being built.
 #include "entering.h"
+
+#include <array>
+
+#include "console/cp437.h"
+#include "line_input.h"
+#include "main_screen.h"
+#include "question_list.h"
 
 namespace verozi {
 
-void enter_pairs(verozi_state&) {}
+using console::cp;
+
+namespace {
+
+constexpr int form_column = 15;
+constexpr int form_width = 40;
+constexpr int text_length = 35;
+constexpr std::array<int, 5> form_rows = {7, 9, 11, 13, 15};
+
+void blank_form(verozi_state& s) {
+  s.con.set_colours(7, 0);
+  for (int row : form_rows) {
+    s.con.locate(row, form_column, false);
+    s.con.write_text(std::string(form_width, ' '));
+  }
+  s.con.show_cursor(false);
+}
+
+// Writes the prompt, then reads the text in the field two rows below it.
+std::string ask_text(verozi_state& s, int prompt_row, const char* prompt) {
+  s.con.locate(prompt_row, form_column);
+  s.con.write_text(cp(prompt));
+  s.con.locate(prompt_row + 2, form_column);
+  return line_input(s, text_length, "");
+}
+
+}  // namespace
+
+void enter_pairs(verozi_state& s) {
+  for (;;) {
+    draw_top_bar(s, 2);
+    draw_status_values(s);
+    blank_form(s);
+    if (s.pair_count >= max_pairs) {
+      s.error_context = 5;
+      error_handler(s, 0);
+      return;
+    }
+
+    const std::string question = ask_text(s, 7, "Skriv frågan:");
+    if (question.empty()) return;
+    const std::string answer = ask_text(s, 11, "Skriv svaret:");
+    if (answer.empty()) return;
+
+    s.con.locate(15, form_column);
+    s.con.write_text(cp("Vill du ändra (j/n)?"));
+    ask_yes_no(s);
+    if (s.last_key == "J") continue;  // typed again from the start
+
+    ++s.pair_count;
+    s.question_list[static_cast<std::size_t>(s.pair_count)] = question_pair{question, answer, 0, 0};
+    s.unsaved_state = 1;
+    recompute_error_percentage(s);
+  }
+}
 
 }  // namespace verozi
