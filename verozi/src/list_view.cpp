@@ -110,8 +110,13 @@ void edit_marked(verozi_state& s, list_view_visit& v) {
 }  // namespace
 
 std::string list_row_text(const question_pair& p) {
-  return console::text_field(p.question, 36) + console::text_field(p.answer, 36) +
-         console::number_field(p.error_count, 4) + console::number_field(p.try_count, 4);
+  std::string row = console::text_field(p.question, 36) + console::text_field(p.answer, 36) +
+                    console::number_field(p.error_count, 4) + console::number_field(p.try_count, 4);
+  // A counter too wide for its field (possible only in a hand-made file) would
+  // push the row past column 80 and onto the next row, or from row 23 into
+  // the status line.
+  row.resize(console::screen_columns, ' ');
+  return row;
 }
 
 bool move_marker(list_view_visit& v, const std::string& key, int pair_count) {
