@@ -43,7 +43,7 @@ void enter_pairs(verozi_state& s) {
     draw_status_values(s);
     blank_form(s);
     if (s.pair_count >= max_pairs) {
-      s.error_context = 5;
+      s.error_context = error_context_list_full;
       error_handler(s, 0);
       return;
     }

@@ -6,6 +6,7 @@
 #include "console/number_forms.h"
 #include "line_input.h"
 #include "main_screen.h"
+#include "question_list.h"
 
 namespace verozi {
 
@@ -56,7 +57,7 @@ void print_page(const verozi_state& s, console::printer& p, const std::string& t
 
 void print_list(verozi_state& s) {
   auto& con = s.con;
-  s.error_context = 3;
+  s.error_context = error_context_print;
 
   clear_message_line(s);
   con.write_text(cp("Skriv rubrik (eller tryck bara Enter):"));
