@@ -92,13 +92,19 @@ done
 cmp -s "$snaps/intro.png" "$snaps/scene.png" && fail "numra's scene looks like its introduction"
 grep -qF 'TRYCK ENTER FÖR OMSTART, ESC FÖR ATT SLUTA' "$snaps/prompt.txt" || fail "numra's end prompt is missing"
 
-# Without its installed resource files numra stops with a message and status 1.
-mv "$prefix/share/numra" "$work/numra-away"
-status=0
-CONSOLE_KEYS='Enter wait 2 Esc' "$prefix/bin/numra" >"$work/numra-missing.out" 2>&1 || status=$?
-[ "$status" -eq 1 ] || fail "numra without its resource files ended with status $status"
-grep -qiF 'not found' "$work/numra-missing.out" || fail "numra did not say what is missing: $(cat "$work/numra-missing.out")"
-mv "$work/numra-away" "$prefix/share/numra"
+# Without its installed resource files numra stops with a message and status 1
+# (unless an installation in the configured prefix has them too).
+configured="$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$BUILD_DIR/CMakeCache.txt")/share/numra"
+if [ -e "$configured" ]; then
+  echo "note: $configured exists, so numra without share/numra is not tried"
+else
+  mv "$prefix/share/numra" "$work/numra-away"
+  status=0
+  CONSOLE_KEYS='Enter wait 2 Esc' "$prefix/bin/numra" >"$work/numra-missing.out" 2>&1 || status=$?
+  [ "$status" -eq 1 ] || fail "numra without its resource files ended with status $status"
+  grep -qiF 'not found' "$work/numra-missing.out" || fail "numra did not say what is missing: $(cat "$work/numra-missing.out")"
+  mv "$work/numra-away" "$prefix/share/numra"
+fi
 fi
 
 # The installed manual pages render without a single warning.
