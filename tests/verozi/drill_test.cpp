@@ -133,9 +133,9 @@ TEST(drill_draw, every_real_gives_a_pair_of_the_list) {
     int pair;
   };
   const std::vector<draw_case> cases = {
-      {0.0f, 7, 1},         {below_one, 7, 7},   {below_one, 200, 200}, {1.0f, 7, 7},
-      {1.5f, 7, 7},         {-0.25f, 7, 1},      {nan, 7, 1},           {0.5f, 1, 1},
-      {1.0f / 7.0f, 7, 2},  {0.999f, 200, 200},  {0.004f, 200, 1},      {0.0051f, 200, 2},
+      {0.0f, 7, 1},        {below_one, 7, 7},  {below_one, 200, 200}, {1.0f, 7, 7},
+      {1.5f, 7, 7},        {-0.25f, 7, 1},     {nan, 7, 1},           {0.5f, 1, 1},
+      {1.0f / 7.0f, 7, 2}, {0.999f, 200, 200}, {0.004f, 200, 1},      {0.0051f, 200, 2},
   };
   for (const auto& c : cases)
     EXPECT_EQ(c.pair, pair_for_real(c.u, c.pair_count)) << c.u << " of " << c.pair_count;
@@ -147,9 +147,11 @@ TEST(drill_draw, uniform_over_the_pair_numbers) {
   bench b;
   b.con.seed_random();  // from the headless clock: the same numbers every run
   std::array<int, 8> count{};
-  for (int n = 0; n < 70000; ++n) ++count[static_cast<std::size_t>(pair_for_real(b.con.random_unit(), 7))];
+  for (int n = 0; n < 70000; ++n)
+    ++count[static_cast<std::size_t>(pair_for_real(b.con.random_unit(), 7))];
   EXPECT_EQ(0, count[0]);
-  for (int k = 1; k <= 7; ++k) EXPECT_NEAR(10000, count[static_cast<std::size_t>(k)], 300) << "pair " << k;
+  for (int k = 1; k <= 7; ++k)
+    EXPECT_NEAR(10000, count[static_cast<std::size_t>(k)], 300) << "pair " << k;
 }
 
 TEST(drill_draw, meets_only_free_pairs_and_survives_a_stuck_source) {
@@ -208,7 +210,8 @@ std::set<int> promised_selection(const drill_case& c) {
   const int n = static_cast<int>(c.counters.size());
   std::vector<int> with_errors;
   for (int k = 1; k <= n; ++k)
-    if (c.ask_all == 1 || c.counters[static_cast<std::size_t>(k - 1)].first >= 1) with_errors.push_back(k);
+    if (c.ask_all == 1 || c.counters[static_cast<std::size_t>(k - 1)].first >= 1)
+      with_errors.push_back(k);
   if (c.ask_all == 1) return {with_errors.begin(), with_errors.end()};
   const std::size_t keep = static_cast<std::size_t>(std::max(n / 3, 5));
   if (with_errors.size() > keep) {
@@ -225,7 +228,8 @@ std::set<int> promised_selection(const drill_case& c) {
 // Answers by chance and keeps its own account of what the rules promise.
 class rule_player final : public drill_user {
  public:
-  rule_player(const drill_case& c, const verozi_state& s) : c_(c), s_(s), rng_(c.seed ^ 0x5bd1e995u) {}
+  rule_player(const drill_case& c, const verozi_state& s)
+      : c_(c), s_(s), rng_(c.seed ^ 0x5bd1e995u) {}
 
   void progress(const drill_run&) override {}
 
@@ -238,14 +242,16 @@ class rule_player final : public drill_user {
     const int k = run.drill_queue[1];
     const auto& pair = s_.question_list[static_cast<std::size_t>(k)];
     const bool backwards = s_.normal_direction == 0;
-    if (shown != (backwards ? pair.answer : pair.question)) fault("pair " + std::to_string(k) + " shown with the wrong text");
+    if (shown != (backwards ? pair.answer : pair.question))
+      fault("pair " + std::to_string(k) + " shown with the wrong text");
     const std::string& expected = backwards ? pair.question : pair.answer;
     const bool wrong = std::bernoulli_distribution(c_.wrong_chance)(rng_);
     entry = wrong ? expected + "?" : expected;
     last_right_ = !wrong;
 
     if (run.attempt == 0) {  // a new presentation of pair k
-      if (!selected_.count(k)) fault("pair " + std::to_string(k) + " was not selected but is presented");
+      if (!selected_.count(k))
+        fault("pair " + std::to_string(k) + " was not selected but is presented");
       if (presented_.count(k)) {
         // Every pair that stood in the queue with it must have had a turn since.
         for (int other : behind_[k])
@@ -287,7 +293,7 @@ class rule_player final : public drill_user {
   std::set<int> selected_;
   std::set<int> presented_;
   long presentations_ = 0;
-  std::map<int, long> last_presented_;  // the number of each pair's latest presentation
+  std::map<int, long> last_presented_;      // the number of each pair's latest presentation
   std::map<int, std::vector<int>> behind_;  // the others in the queue at that presentation
   std::map<int, long> tries_, errors_;
   std::string fault_;
@@ -329,14 +335,17 @@ std::string play(const drill_case& c) {
 
   std::ostringstream o;
   if (player.selected_.empty()) {
-    if (end != drill_end::nothing_to_drill) o << "a drill without selected pairs did not end at once\n";
+    if (end != drill_end::nothing_to_drill)
+      o << "a drill without selected pairs did not end at once\n";
   } else if (c.esc_at < 0 || end == drill_end::finished) {
     if (end != drill_end::finished) o << "the drill did not finish\n";
-    if (player.presented_ != player.selected_) o << "it ended before every selected pair was presented\n";
+    if (player.presented_ != player.selected_)
+      o << "it ended before every selected pair was presented\n";
   } else if (end != drill_end::abandoned) {
     o << "Esc did not abandon the drill\n";
   }
-  if (run.selected != static_cast<int>(player.selected_.size()) && end != drill_end::nothing_to_drill)
+  if (run.selected != static_cast<int>(player.selected_.size()) &&
+      end != drill_end::nothing_to_drill)
     o << "selected " << run.selected << ", promised " << player.selected_.size() << "\n";
   long drill_errors = 0, drill_tries = 0;
   for (int k = 1; k <= s.pair_count; ++k) {
@@ -347,13 +356,15 @@ std::string play(const drill_case& c) {
     if (now.error_count != want_errors || now.try_count != want_tries)
       o << "pair " << k << ": " << now.error_count << "/" << now.try_count << ", rules give "
         << want_errors << "/" << want_tries << "\n";
-    if (now.question != was.question || now.answer != was.answer) o << "pair " << k << "'s texts changed\n";
+    if (now.question != was.question || now.answer != was.answer)
+      o << "pair " << k << "'s texts changed\n";
     drill_errors += player.errors_[k];
     drill_tries += player.tries_[k];
   }
-  if (end != drill_end::nothing_to_drill && (run.drill_errors != drill_errors || run.drill_tries != drill_tries))
-    o << "drill counted " << run.drill_errors << "/" << run.drill_tries << ", rules give " << drill_errors
-      << "/" << drill_tries << "\n";
+  if (end != drill_end::nothing_to_drill &&
+      (run.drill_errors != drill_errors || run.drill_tries != drill_tries))
+    o << "drill counted " << run.drill_errors << "/" << run.drill_tries << ", rules give "
+      << drill_errors << "/" << drill_tries << "\n";
   if (run.drill_errors > run.drill_tries) o << "more drill errors than tries\n";
   if (s.unsaved_state != 0) o << "the drill itself changed unsaved_state\n";
   return o.str();
@@ -366,7 +377,7 @@ drill_case random_case(std::mt19937& rng) {
   const int counter_kind = pick(0, 9);
   for (int k = 0; k < n; ++k) {
     int errors = pick(0, 3) == 0 ? 0 : pick(0, 6);
-    if (counter_kind == 0) errors = pick(32760, 32767);  // at the top of the range
+    if (counter_kind == 0) errors = pick(32760, 32767);              // at the top of the range
     if (counter_kind == 1 && pick(0, 9) == 0) errors = -pick(1, 3);  // hand-made nonsense
     c.counters.emplace_back(errors, std::clamp(errors + pick(0, 20), -32768, 32767));
   }
@@ -410,7 +421,8 @@ TEST(drill_rules, hold_over_random_lists_settings_and_entries) {
     if (!fault.empty()) {
       const drill_case small = shrink(c);
       FAIL() << "case " << i << " fails: " << fault << "smallest failing form:\n"
-             << small.describe() << "\n" << play(small);
+             << small.describe() << "\n"
+             << play(small);
     }
   }
 }

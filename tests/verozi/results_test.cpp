@@ -31,8 +31,8 @@ TEST(results_figures, percentages_round_half_to_even_without_16_bit_limits) {
   };
   const std::vector<figures_case> cases = {
       {counted(0, 0, 3, 12), {25, false, 0, 0}},
-      {counted(0, 0, 1, 8), {12, false, 0, 0}},  // 12.5
-      {counted(0, 0, 3, 8), {38, false, 0, 0}},  // 37.5
+      {counted(0, 0, 1, 8), {12, false, 0, 0}},       // 12.5
+      {counted(0, 0, 3, 8), {38, false, 0, 0}},       // 37.5
       {counted(40, 200, 5, 20), {25, true, 20, 20}},  // 45 / 220 is 20.45
       {counted(400, 1000, 4, 10), {40, true, 40, 40}},
       {counted(30000, 60000, 0, 5), {0, true, 50, 50}},
@@ -56,7 +56,7 @@ TEST(results_figures, bars_fill_one_cell_per_two_percent_and_stay_on_the_screen)
 TEST(results_running_display, cells_go_clockwise_and_the_text_moves_one_cell_a_frame) {
   const auto& cells = running_cells();
   const std::vector<std::pair<int, screen_cell>> corners = {
-      {0, {16, 25}}, {9, {16, 34}}, {10, {17, 34}}, {13, {20, 34}},
+      {0, {16, 25}},  {9, {16, 34}},  {10, {17, 34}}, {13, {20, 34}},
       {14, {20, 33}}, {22, {20, 25}}, {23, {19, 25}}, {25, {17, 25}}};
   for (auto [i, want] : corners) {
     EXPECT_EQ(want.row, cells[static_cast<std::size_t>(i)].row) << i;

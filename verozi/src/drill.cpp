@@ -19,11 +19,15 @@ using console::cp;
 
 namespace {
 
-question_pair& pair_at(verozi_state& s, int k) { return s.question_list[static_cast<std::size_t>(k)]; }
+question_pair& pair_at(verozi_state& s, int k) {
+  return s.question_list[static_cast<std::size_t>(k)];
+}
 const question_pair& pair_at(const verozi_state& s, int k) {
   return s.question_list[static_cast<std::size_t>(k)];
 }
-int& mark_of(drill_run& run, int k) { return run.drill_mark[static_cast<std::size_t>(k)]; }
+int& mark_of(drill_run& run, int k) {
+  return run.drill_mark[static_cast<std::size_t>(k)];
+}
 int& queue_at(drill_run& run, int position) {
   return run.drill_queue[static_cast<std::size_t>(position)];
 }
@@ -37,7 +41,9 @@ void raise_counter(std::int16_t& counter) {
 // A pair counts as having errors only with a count of at least one; a
 // negative count (possible only in a hand-made file) counts as none, so every
 // pair left after the first cut has a level it can be dropped at.
-bool has_errors(const question_pair& p) { return p.error_count >= 1; }
+bool has_errors(const question_pair& p) {
+  return p.error_count >= 1;
+}
 
 // So many draws without meeting a free pair happen with a sound random source
 // practically never (with 1 of 200 pairs free: about e^-500); a broken one must
@@ -91,7 +97,8 @@ bool select_pairs(drill_run& run, const verozi_state& s) {
       // free pair stands at would drop nothing, so go straight to the lowest.
       int next = INT_MAX;
       for (int k = 1; k <= n; ++k)
-        if (mark_of(run, k) == 0) next = std::min(next, static_cast<int>(pair_at(s, k).error_count));
+        if (mark_of(run, k) == 0)
+          next = std::min(next, static_cast<int>(pair_at(s, k).error_count));
       level = next;
       for (int k = 1; k <= n; ++k) {
         if (mark_of(run, k) == 0 && pair_at(s, k).error_count == level) {

@@ -83,8 +83,7 @@ enum class drill_end { nothing_to_drill, abandoned, finished };
 // A whole drill of s.question_list with the settings in s, from the selection
 // to the last presentation. The counters raised stay raised whichever way it
 // ends; nothing else in s changes.
-drill_end run_drill(drill_run& run, verozi_state& s, drill_user& user,
-                    const random_source& random);
+drill_end run_drill(drill_run& run, verozi_state& s, drill_user& user, const random_source& random);
 
 // F10 from the main loop: the drill on the screen, then the results.
 void drill(verozi_state& s);

@@ -63,7 +63,8 @@ result_figures figures_for(const drill_run& run) {
   f.drill_frequency = static_cast<int>(console::percentage(run.drill_errors, run.drill_tries));
   f.has_history = run.earlier_tries > 0;
   if (f.has_history) {
-    f.earlier_average = static_cast<int>(console::percentage(run.earlier_errors, run.earlier_tries));
+    f.earlier_average =
+        static_cast<int>(console::percentage(run.earlier_errors, run.earlier_tries));
     f.new_average = static_cast<int>(console::percentage(run.earlier_errors + run.drill_errors,
                                                          run.earlier_tries + run.drill_tries));
   }
@@ -91,7 +92,9 @@ char running_character(int i, int j) {
   return running_text()[static_cast<std::size_t>(i % 13 + j - 1)];
 }
 
-int running_colour(int i) { return i % 7 + 9; }
+int running_colour(int i) {
+  return i % 7 + 9;
+}
 
 void draw_running_frame(verozi_state& s, int j) {
   auto& con = s.con;
