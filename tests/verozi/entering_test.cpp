@@ -49,12 +49,15 @@ TEST_P(entering_state, appends_confirmed_pairs_only) {
 INSTANTIATE_TEST_SUITE_P(
     cases, entering_state,
     ::testing::Values(
-        entry_case{"after a drill (2) a new pair makes the list changed (1)", 2, "\"blå\" Enter \"blue\" Enter \"n\" Esc",
-                   1, 1},
-        entry_case{"Esc at the change question adds the pair", 0, "\"  blå \" Enter \"blue\" Enter Esc Esc", 1, 1},
+        entry_case{"after a drill (2) a new pair makes the list changed (1)", 2,
+                   "\"blå\" Enter \"blue\" Enter \"n\" Esc", 1, 1},
+        entry_case{"Esc at the change question adds the pair", 0,
+                   "\"  blå \" Enter \"blue\" Enter Esc Esc", 1, 1},
         entry_case{"J drops the pair; the same pair typed again is added once", 0,
-                   "\"blå\" Enter \"blue\" Enter \"j\" \"blå\" Enter \"blue\" Enter \"N\" Enter", 1, 1},
-        entry_case{"Esc in the answer drops the question too", 2, "\"blå\" Enter \"blue\" Esc", 0, 2},
+                   "\"blå\" Enter \"blue\" Enter \"j\" \"blå\" Enter \"blue\" Enter \"N\" Enter", 1,
+                   1},
+        entry_case{"Esc in the answer drops the question too", 2, "\"blå\" Enter \"blue\" Esc", 0,
+                   2},
         entry_case{"blanks only in the question end the entry", 0, "\"   \" Enter", 0, 0}));
 
 }  // namespace

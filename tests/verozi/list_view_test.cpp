@@ -45,23 +45,36 @@ TEST_P(marker_moves, as_the_key_table_says) {
 INSTANTIATE_TEST_SUITE_P(
     table, marker_moves,
     ::testing::Values(
-        move_case{"Up moves the marker and redraws it and the row below", 30, at(1, 5), keys::up, 1, 4, 4, 5},
-        move_case{"Up on row 2 scrolls when the top is not pair 1", 30, at(4, 2), keys::up, 3, 2, 2, 23},
-        move_case{"Up on pair 1 does nothing, the rows stay", 30, at(1, 2, 7, 8), keys::up, 1, 2, 7, 8},
-        move_case{"Down moves the marker and redraws the row above and it", 30, at(1, 5), keys::down, 1, 6, 5, 6},
-        move_case{"Down on row 23 with pairs below scrolls by one", 30, at(1, 23), keys::down, 2, 23, 2, 23},
+        move_case{"Up moves the marker and redraws it and the row below", 30, at(1, 5), keys::up, 1,
+                  4, 4, 5},
+        move_case{"Up on row 2 scrolls when the top is not pair 1", 30, at(4, 2), keys::up, 3, 2, 2,
+                  23},
+        move_case{"Up on pair 1 does nothing, the rows stay", 30, at(1, 2, 7, 8), keys::up, 1, 2, 7,
+                  8},
+        move_case{"Down moves the marker and redraws the row above and it", 30, at(1, 5),
+                  keys::down, 1, 6, 5, 6},
+        move_case{"Down on row 23 with pairs below scrolls by one", 30, at(1, 23), keys::down, 2,
+                  23, 2, 23},
         move_case{"Down on the last pair does nothing", 5, at(1, 6, 5, 6), keys::down, 1, 6, 5, 6},
-        move_case{"Down on the last pair on row 23 does not scroll", 22, at(1, 23), keys::down, 1, 23, 2, 23},
-        move_case{"PgDn with 10 pairs shows pair 10 alone, marked", 10, at(1, 5), keys::pgdn, 10, 2, 2, 23},
+        move_case{"Down on the last pair on row 23 does not scroll", 22, at(1, 23), keys::down, 1,
+                  23, 2, 23},
+        move_case{"PgDn with 10 pairs shows pair 10 alone, marked", 10, at(1, 5), keys::pgdn, 10, 2,
+                  2, 23},
         move_case{"PgUp then shows pair 1 marked", 10, at(10, 2), keys::pgup, 1, 2, 2, 23},
-        move_case{"PgDn with 60 pairs keeps the marker on row 5 (pair 26)", 60, at(1, 5), keys::pgdn, 23, 5, 2, 23},
-        move_case{"PgDn with 30 pairs takes the marker to row 2 (pair 23)", 30, at(1, 15), keys::pgdn, 23, 2, 2, 23},
-        move_case{"PgDn with 44 pairs from row 23 marks pair 44", 44, at(1, 23), keys::pgdn, 23, 23, 2, 23},
-        move_case{"PgUp from the second screen keeps the marker row", 60, at(23, 5), keys::pgup, 1, 5, 2, 23},
-        move_case{"PgUp below 1 goes to the top, marker on row 2", 60, at(10, 9), keys::pgup, 1, 2, 2, 23}));
+        move_case{"PgDn with 60 pairs keeps the marker on row 5 (pair 26)", 60, at(1, 5),
+                  keys::pgdn, 23, 5, 2, 23},
+        move_case{"PgDn with 30 pairs takes the marker to row 2 (pair 23)", 30, at(1, 15),
+                  keys::pgdn, 23, 2, 2, 23},
+        move_case{"PgDn with 44 pairs from row 23 marks pair 44", 44, at(1, 23), keys::pgdn, 23, 23,
+                  2, 23},
+        move_case{"PgUp from the second screen keeps the marker row", 60, at(23, 5), keys::pgup, 1,
+                  5, 2, 23},
+        move_case{"PgUp below 1 goes to the top, marker on row 2", 60, at(10, 9), keys::pgup, 1, 2,
+                  2, 23}));
 
 TEST(marker_moves, other_keys_are_not_moves_and_change_nothing) {
-  for (const std::string& key : {keys::esc, keys::del, std::string("R"), keys::left, keys::home, keys::f8}) {
+  for (const std::string& key :
+       {keys::esc, keys::del, std::string("R"), keys::left, keys::home, keys::f8}) {
     list_view_visit v = at(3, 7, 7, 8);
     const list_view_visit before = v;
     EXPECT_FALSE(verozi::move_marker(v, key, 40)) << keys::name_of(key);
@@ -77,7 +90,8 @@ TEST(list_row_text, puts_texts_in_36_columns_and_counters_in_4) {
   EXPECT_EQ("blueberry" + std::string(27, ' '), row.substr(36, 36));
   EXPECT_EQ("   71234", row.substr(72));
   // A text read from a file may be longer than the field: it is cut.
-  const std::string long_row = verozi::list_row_text({std::string(40, 'q'), std::string(37, 'a'), 0, 0});
+  const std::string long_row =
+      verozi::list_row_text({std::string(40, 'q'), std::string(37, 'a'), 0, 0});
   EXPECT_EQ(std::string(36, 'q') + std::string(36, 'a') + "   0   0", long_row);
   // A counter too wide for its field stands behind a percent sign, and the
   // row still ends in column 80.

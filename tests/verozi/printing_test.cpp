@@ -52,19 +52,34 @@ const std::string date_line = "     Utskriftsdatum: 05-17-2026  Antal: ";
 INSTANTIATE_TEST_SUITE_P(
     cases, printed_page,
     ::testing::Values(
-        page_case{"an empty list prints the date line and one empty line", {}, "", {date_line + " 0 ", ""}},
-        page_case{"an empty list with a heading", {}, "GLOSOR", {date_line + " 0 ", "", "     GLOSOR", ""}},
+        page_case{"an empty list prints the date line and one empty line",
+                  {},
+                  "",
+                  {date_line + " 0 ", ""}},
+        page_case{"an empty list with a heading",
+                  {},
+                  "GLOSOR",
+                  {date_line + " 0 ", "", "     GLOSOR", ""}},
         page_case{"questions of 4 and 9 characters: every answer from column 17",
                   {{"hund", "dog"}, {"kattungar", "kittens"}},
                   "",
                   {date_line + " 2 ", "", "     hund       dog", "     kattungar  kittens"}},
         page_case{"Swedish letters, the heading and the count of ten or more",
-                  {{"å", "1"}, {"ä", "2"}, {"ö", "3"}, {"Å", "4"}, {"Ä", "5"}, {"Ö", "6"}, {"é", "7"},
-                   {"ü", "8"}, {"blå bär", "blueberries"}, {"b", "10"}},
+                  {{"å", "1"},
+                   {"ä", "2"},
+                   {"ö", "3"},
+                   {"Å", "4"},
+                   {"Ä", "5"},
+                   {"Ö", "6"},
+                   {"é", "7"},
+                   {"ü", "8"},
+                   {"blå bär", "blueberries"},
+                   {"b", "10"}},
                   "VECKA 3 - FRUKT",
-                  {date_line + " 10 ", "", "     VECKA 3 - FRUKT", "", "     å        1", "     ä        2",
-                   "     ö        3", "     Å        4", "     Ä        5", "     Ö        6",
-                   "     é        7", "     ü        8", "     blå bär  blueberries", "     b        10"}}));
+                  {date_line + " 10 ", "", "     VECKA 3 - FRUKT", "", "     å        1",
+                   "     ä        2", "     ö        3", "     Å        4", "     Ä        5",
+                   "     Ö        6", "     é        7", "     ü        8",
+                   "     blå bär  blueberries", "     b        10"}}));
 
 TEST(question_width, is_the_longest_question_and_0_for_an_empty_list) {
   console::headless::headless_host host({});
@@ -86,7 +101,8 @@ struct print_run {
   int error_context = 0;
 };
 
-print_run run_print(const std::string& script, std::vector<std::string> spooler_argv, const std::string& out) {
+print_run run_print(const std::string& script, std::vector<std::string> spooler_argv,
+                    const std::string& out) {
   console::headless::headless_options o;
   o.script = script;
   o.date = {2026, 5, 17};
@@ -125,7 +141,8 @@ class print_list_test : public ::testing::Test {
 TEST_F(print_list_test, j_prints_the_heading_as_typed_in_capitals) {
   const print_run r = run_print("\"vecka 3\" Enter \"j\"", {"tee", out_}, out_);
   EXPECT_FALSE(r.failure);
-  EXPECT_EQ(job_of({"     Utskriftsdatum: 05-17-2026  Antal:  1 ", "", "     VECKA 3", "", "     hus  house"}),
+  EXPECT_EQ(job_of({"     Utskriftsdatum: 05-17-2026  Antal:  1 ", "", "     VECKA 3", "",
+                    "     hus  house"}),
             r.printed);
 }
 
@@ -139,7 +156,8 @@ TEST_F(print_list_test, n_and_esc_at_the_readiness_question_print_nothing) {
 
 TEST_F(print_list_test, esc_at_the_heading_prints_without_a_heading) {
   const print_run r = run_print("\"abc\" Esc \"J\"", {"tee", out_}, out_);
-  EXPECT_EQ(job_of({"     Utskriftsdatum: 05-17-2026  Antal:  1 ", "", "     hus  house"}), r.printed);
+  EXPECT_EQ(job_of({"     Utskriftsdatum: 05-17-2026  Antal:  1 ", "", "     hus  house"}),
+            r.printed);
 }
 
 TEST_F(print_list_test, a_missing_or_refusing_spooler_is_a_printer_failure) {
