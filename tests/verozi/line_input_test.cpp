@@ -63,19 +63,25 @@ TEST_P(line_input_texts, gives_the_text_and_shows_what_was_typed) {
 
 INSTANTIATE_TEST_SUITE_P(
     cases, line_input_texts,
-    ::testing::Values(
-        text_case{"enter on an empty field", "Enter", 1, "", ""},
-        text_case{"blanks at both ends are trimmed", "\"  hus  \" Enter", 0, "hus", "  hus"},
-        text_case{"blanks only give the empty text", "\"   \" Enter", 1, "", ""},
-        text_case{"capitals with å ä ö ü é", "\"bär café åöü\" Enter", 1, "BÄR CAFÉ ÅÖÜ", "BÄR CAFÉ ÅÖÜ"},
-        text_case{"other accented letters stay", "\"àçñ\" Enter", 1, "àçñ", "àçñ"},
-        text_case{"without capitals the text is as typed", "\"Bär café\" Enter", 0, "Bär café", "Bär café"},
-        text_case{"backspace removes the last character", "\"hunx\" Backspace \"d\" Enter", 1, "HUND", "HUND"},
-        text_case{"backspace on an empty text does nothing", "Backspace Backspace \"a\" Enter", 1, "A", "A"},
-        text_case{"arrows, Del, F-keys, Tab and control keys change nothing",
-                  "\"ab\" Left Right Up Down Del Home End F1 F2 F10 PgUp Tab code 1 code 31 code 0 \"c\" Enter", 1,
-                  "ABC", "ABC"},
-        text_case{"127 and the codes above 127 are printable", "code 127 code 225 code 171 Enter", 0, "⌂ß½", "⌂ß½"}),
+    ::testing::Values(text_case{"enter on an empty field", "Enter", 1, "", ""},
+                      text_case{"blanks at both ends are trimmed", "\"  hus  \" Enter", 0, "hus",
+                                "  hus"},
+                      text_case{"blanks only give the empty text", "\"   \" Enter", 1, "", ""},
+                      text_case{"capitals with å ä ö ü é", "\"bär café åöü\" Enter", 1,
+                                "BÄR CAFÉ ÅÖÜ", "BÄR CAFÉ ÅÖÜ"},
+                      text_case{"other accented letters stay", "\"àçñ\" Enter", 1, "àçñ", "àçñ"},
+                      text_case{"without capitals the text is as typed", "\"Bär café\" Enter", 0,
+                                "Bär café", "Bär café"},
+                      text_case{"backspace removes the last character",
+                                "\"hunx\" Backspace \"d\" Enter", 1, "HUND", "HUND"},
+                      text_case{"backspace on an empty text does nothing",
+                                "Backspace Backspace \"a\" Enter", 1, "A", "A"},
+                      text_case{"arrows, Del, F-keys, Tab and control keys change nothing",
+                                "\"ab\" Left Right Up Down Del Home End F1 F2 F10 PgUp Tab code 1 "
+                                "code 31 code 0 \"c\" Enter",
+                                1, "ABC", "ABC"},
+                      text_case{"127 and the codes above 127 are printable",
+                                "code 127 code 225 code 171 Enter", 0, "⌂ß½", "⌂ß½"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(line_input, esc_gives_the_empty_text_and_leaves_the_letters_visible) {
@@ -114,7 +120,8 @@ TEST(line_input, the_starting_text_is_shown_editable_and_never_turned_into_capit
 TEST(line_input, a_starting_text_longer_than_the_field_is_shown_whole_and_must_shrink_first) {
   const std::string start(8, 'k');
   // At 8 characters in a field of 5, one Backspace leaves 7: still too long.
-  const field_run r = run_field("\"a\" Backspace \"b\" Backspace Backspace Backspace \"cd\" Enter", 5, start, 0);
+  const field_run r =
+      run_field("\"a\" Backspace \"b\" Backspace Backspace Backspace \"cd\" Enter", 5, start, 0);
   EXPECT_EQ("kkkkc", r.result);
   const field_run shown = run_field("Enter", 5, start, 0);
   EXPECT_EQ(start, rtrim(shown.shown));

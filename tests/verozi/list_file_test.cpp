@@ -16,8 +16,8 @@
 namespace verozi {
 // Pairs in failure messages as their texts (UTF-8) and counters.
 void PrintTo(const question_pair& p, std::ostream* os) {
-  *os << '{' << console::cp437_to_utf8(p.question) << " | " << console::cp437_to_utf8(p.answer) << " | "
-      << p.error_count << ", " << p.try_count << '}';
+  *os << '{' << console::cp437_to_utf8(p.question) << " | " << console::cp437_to_utf8(p.answer)
+      << " | " << p.error_count << ", " << p.try_count << '}';
 }
 }  // namespace verozi
 
@@ -29,7 +29,8 @@ using console::cp;
 using verozi::question_pair;
 
 question_pair pair(const char* q_utf8, const char* a_utf8, int errors = 0, int tries = 0) {
-  return {cp(q_utf8), cp(a_utf8), static_cast<std::int16_t>(errors), static_cast<std::int16_t>(tries)};
+  return {cp(q_utf8), cp(a_utf8), static_cast<std::int16_t>(errors),
+          static_cast<std::int16_t>(tries)};
 }
 
 std::string lines_of(int n) {
@@ -65,25 +66,50 @@ INSTANTIATE_TEST_SUITE_P(
     cases, list_file_reader,
     ::testing::Values(
         read_case{"the writer's line", "\"hund\",\"dog\",2,5\r\n", ok, {pair("hund", "dog", 2, 5)}},
-        read_case{"a comma inside the quotes", "\"ja, visst\",\"yes, sure\",0,1\r\n", ok,
+        read_case{"a comma inside the quotes",
+                  "\"ja, visst\",\"yes, sure\",0,1\r\n",
+                  ok,
                   {pair("ja, visst", "yes, sure", 0, 1)}},
-        read_case{"code page 437 letters", cp("\"HÄST\",\"HORSE\",0,0\r\n\"ÖGA\",\"EYE\",1,1\r\n"), ok,
+        read_case{"code page 437 letters",
+                  cp("\"HÄST\",\"HORSE\",0,0\r\n\"ÖGA\",\"EYE\",1,1\r\n"),
+                  ok,
                   {pair("HÄST", "HORSE"), pair("ÖGA", "EYE", 1, 1)}},
-        read_case{"a doubled quote is one quote", "\"say \"\"hi\"\"\",\"\"\"\",0,0\r\n", ok,
+        read_case{"a doubled quote is one quote",
+                  "\"say \"\"hi\"\"\",\"\"\"\",0,0\r\n",
+                  ok,
                   {pair("say \"hi\"", "\"")}},
         read_case{"empty texts", "\"\",\"\",0,0\r\n", ok, {pair("", "")}},
         read_case{"no lines at all", "", ok, {}},
-        read_case{"LF line ends", "\"a\",\"b\",0,0\n\"c\",\"d\",1,2\n", ok, {pair("a", "b"), pair("c", "d", 1, 2)}},
-        read_case{"no line end after the last line", "\"a\",\"b\",0,0\r\n\"c\",\"d\",0,0", ok,
+        read_case{"LF line ends",
+                  "\"a\",\"b\",0,0\n\"c\",\"d\",1,2\n",
+                  ok,
+                  {pair("a", "b"), pair("c", "d", 1, 2)}},
+        read_case{"no line end after the last line",
+                  "\"a\",\"b\",0,0\r\n\"c\",\"d\",0,0",
+                  ok,
                   {pair("a", "b"), pair("c", "d")}},
         read_case{"empty lines at the end", "\"a\",\"b\",0,0\r\n\r\n\r\n", ok, {pair("a", "b")}},
         read_case{"Ctrl-Z closing an old file", "\"a\",\"b\",0,0\r\n\x1a", ok, {pair("a", "b")}},
-        read_case{"blanks around the fields, not inside the quotes", " \" a \" , \"b\" ,\t3 , 4 \r\n", ok,
+        read_case{"blanks around the fields, not inside the quotes",
+                  " \" a \" , \"b\" ,\t3 , 4 \r\n",
+                  ok,
                   {pair(" a ", "b", 3, 4)}},
-        read_case{"the 16-bit limits", "\"a\",\"b\",-32768,32767\r\n", ok, {pair("a", "b", -32768, 32767)}},
-        read_case{"UTF-8 from a modern editor", "\"H\xC3\x84ST\",\"caf\xC3\xA9\",0,0\n", ok, {pair("HÄST", "café")}},
-        read_case{"UTF-8 with a byte-order mark", "\xEF\xBB\xBF\"hund\",\"dog\",0,0\r\n", ok, {pair("hund", "dog")}},
-        read_case{"a UTF-8 letter code page 437 lacks becomes ?", "\"\xC5\x81\xC3\xB3" "d\xC5\xBA\",\"x\",0,0\n", ok,
+        read_case{"the 16-bit limits",
+                  "\"a\",\"b\",-32768,32767\r\n",
+                  ok,
+                  {pair("a", "b", -32768, 32767)}},
+        read_case{"UTF-8 from a modern editor",
+                  "\"H\xC3\x84ST\",\"caf\xC3\xA9\",0,0\n",
+                  ok,
+                  {pair("HÄST", "café")}},
+        read_case{"UTF-8 with a byte-order mark",
+                  "\xEF\xBB\xBF\"hund\",\"dog\",0,0\r\n",
+                  ok,
+                  {pair("hund", "dog")}},
+        read_case{"a UTF-8 letter code page 437 lacks becomes ?",
+                  "\"\xC5\x81\xC3\xB3"
+                  "d\xC5\xBA\",\"x\",0,0\n",
+                  ok,
                   {pair("?ód?", "x")}},
         read_case{"201 lines", lines_of(201), lf::read_status::too_many_pairs, {}},
         read_case{"a counter above 32767", "\"a\",\"b\",32768,0\r\n", bad, {}},
@@ -95,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         read_case{"five fields", "\"a\",\"b\",0,0,0\r\n", bad, {}},
         read_case{"a missing closing quote", "\"a,\"b\",0,0\r\n", bad, {}},
         read_case{"a text without quotes", "a,\"b\",0,0\r\n", bad, {}},
-        read_case{"an empty line between pairs", "\"a\",\"b\",0,0\r\n\r\n\"c\",\"d\",0,0\r\n", bad, {}},
+        read_case{
+            "an empty line between pairs", "\"a\",\"b\",0,0\r\n\r\n\"c\",\"d\",0,0\r\n", bad, {}},
         read_case{"a good line, then a bad one", "\"a\",\"b\",0,0\r\n\"c\",\"d\"\r\n", bad, {}}),
     [](const auto& info) { return std::to_string(info.index); });
 
@@ -122,7 +149,8 @@ TEST(list_file_writer, a_list_that_would_read_as_utf8_is_written_as_utf8_with_a_
 // and counters anywhere in their range: written and read back, they are equal.
 TEST(list_file_round_trip, random_lists_read_back_unchanged) {
   std::mt19937 rng(20260517);
-  std::uniform_int_distribution<int> count(0, 200), length(0, 35), code(32, 255), counter(-32768, 32767);
+  std::uniform_int_distribution<int> count(0, 200), length(0, 35), code(32, 255),
+      counter(-32768, 32767);
   // Lists with few and mostly high characters are the ones that can look like UTF-8.
   std::uniform_int_distribution<int> high_code(128, 255);
   int utf8_forms = 0;
@@ -133,7 +161,8 @@ TEST(list_file_round_trip, random_lists_read_back_unchanged) {
     for (auto& p : pairs) {
       for (std::string* text : {&p.question, &p.answer}) {
         const int len = small_and_high ? length(rng) % 4 : length(rng);
-        for (int i = 0; i < len; ++i) text->push_back(static_cast<char>(small_and_high ? high_code(rng) : code(rng)));
+        for (int i = 0; i < len; ++i)
+          text->push_back(static_cast<char>(small_and_high ? high_code(rng) : code(rng)));
       }
       p.error_count = static_cast<std::int16_t>(counter(rng));
       p.try_count = static_cast<std::int16_t>(counter(rng));
@@ -171,14 +200,14 @@ std::string slurp(const fs::path& p) {
 TEST(list_file_examples, read_and_write_back_byte_for_byte) {
   int files = 0;
   for (const char* folder : {"examples", "fuzz/corpus/list_file"})
-  for (const auto& e : fs::directory_iterator(fs::path(SOURCE_DIR) / folder)) {
-    const std::string bytes = slurp(e.path());
-    const lf::read_result r = lf::parse(bytes);
-    ASSERT_EQ(lf::read_status::ok, r.status) << e.path();
-    EXPECT_FALSE(r.pairs.empty()) << e.path();
-    EXPECT_EQ(bytes, lf::format(r.pairs)) << e.path();
-    ++files;
-  }
+    for (const auto& e : fs::directory_iterator(fs::path(SOURCE_DIR) / folder)) {
+      const std::string bytes = slurp(e.path());
+      const lf::read_result r = lf::parse(bytes);
+      ASSERT_EQ(lf::read_status::ok, r.status) << e.path();
+      EXPECT_FALSE(r.pairs.empty()) << e.path();
+      EXPECT_EQ(bytes, lf::format(r.pairs)) << e.path();
+      ++files;
+    }
   EXPECT_GE(files, 7);
 }
 

@@ -65,11 +65,16 @@ TEST_P(confirm_discard_question, names_the_loss_and_the_action) {
 INSTANTIATE_TEST_SUITE_P(
     cases, confirm_discard_question,
     ::testing::Values(
-        question_case{1, "avsluta", "\"j\"", "Du har inte sparat de senaste ändringarna. Vill du ändå avsluta (j/n)?", "J"},
-        question_case{2, "avsluta", "\"N\"", "Du har inte sparat de senaste resultaten. Vill du ändå avsluta (j/n)?", "N"},
+        question_case{1, "avsluta", "\"j\"",
+                      "Du har inte sparat de senaste ändringarna. Vill du ändå avsluta (j/n)?",
+                      "J"},
+        question_case{2, "avsluta", "\"N\"",
+                      "Du har inte sparat de senaste resultaten. Vill du ändå avsluta (j/n)?", "N"},
         question_case{1, "hämta ny fil", "\"x\" Enter Esc",
-                      "Du har inte sparat de senaste ändringarna. Vill du ändå hämta ny fil (j/n)?", "N"},
-        question_case{2, "tömma", "\"J\"", "Du har inte sparat de senaste resultaten. Vill du ändå tömma (j/n)?", "J"}),
+                      "Du har inte sparat de senaste ändringarna. Vill du ändå hämta ny fil (j/n)?",
+                      "N"},
+        question_case{2, "tömma", "\"J\"",
+                      "Du har inte sparat de senaste resultaten. Vill du ändå tömma (j/n)?", "J"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(quit_program, asks_only_when_something_is_unsaved_and_ends_only_on_j) {
@@ -169,14 +174,15 @@ TEST_P(error_handler_message, shows_the_message_of_the_context_and_waits_for_ent
   EXPECT_EQ(emptied ? 0 : 50, p.s.error_percentage);
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, error_handler_message,
-                         ::testing::Values(handler_case{1, "Kan inte hämta filen! Tryck Enter.", false},
-                                           handler_case{2, "Kan inte skriva filen! Tryck Enter.", false},
-                                           handler_case{3, "Skrivaren ej klar! Tryck Enter.", false},
-                                           handler_case{4, "Felaktiga data i fil! Tryck Enter.", false},
-                                           handler_case{5, "Max 200 frågor! Tryck Enter.", false},
-                                           handler_case{0, "", true}),
-                         [](const auto& info) { return "context_" + std::to_string(info.param.context); });
+INSTANTIATE_TEST_SUITE_P(
+    cases, error_handler_message,
+    ::testing::Values(handler_case{1, "Kan inte hämta filen! Tryck Enter.", false},
+                      handler_case{2, "Kan inte skriva filen! Tryck Enter.", false},
+                      handler_case{3, "Skrivaren ej klar! Tryck Enter.", false},
+                      handler_case{4, "Felaktiga data i fil! Tryck Enter.", false},
+                      handler_case{5, "Max 200 frågor! Tryck Enter.", false},
+                      handler_case{0, "", true}),
+    [](const auto& info) { return "context_" + std::to_string(info.param.context); });
 
 TEST(error_handler, context_0_shows_the_failure_number_before_it_ends) {
   program p("snapshot waiting Esc");

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -23,30 +24,42 @@ namespace {
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 constexpr char dos_end_of_file = '\x1A';
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-// Returns the length of the sequence at i, or 0 when it is not valid.
+// Strict UTF-8: for each range of lead bytes, the length of the
+// sequence and the range its second byte must lie in. The narrowed second
+// byte ranges shut out overlong forms, surrogates and code points above
+// U+10FFFF.
+struct utf8_lead {
+  std::uint8_t first, last;
+  std::size_t length;
+  std::uint8_t second_low, second_high;
+};
+constexpr std::array<utf8_lead, 8> utf8_leads = {{
+    {0xC2, 0xDF, 2, 0x80, 0xBF},
+    {0xE0, 0xE0, 3, 0xA0, 0xBF},
+    {0xE1, 0xEC, 3, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x80, 0x9F},
+    {0xEE, 0xEF, 3, 0x80, 0xBF},
+    {0xF0, 0xF0, 4, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x80, 0xBF},
+    {0xF4, 0xF4, 4, 0x80, 0x8F},
+}};
+
+// The length of the UTF-8 sequence at i, or 0 when it is not valid.
 std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
-  const auto b0 = static_cast<std::uint8_t>(s[i]);
-  if (b0 < 0x80) return 1;
-  std::size_t len = 0;
-  std::uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-  if (b0 >= 0xC2 && b0 <= 0xDF) len = 2;
-  else if (b0 == 0xE0) { len = 3; lo = 0xA0; }
-  else if (b0 >= 0xE1 && b0 <= 0xEC) len = 3;
-  else if (b0 == 0xED) { len = 3; hi = 0x9F; }
-  else if (b0 >= 0xEE && b0 <= 0xEF) len = 3;
-  else if (b0 == 0xF0) { len = 4; lo = 0x90; }
-  else if (b0 >= 0xF1 && b0 <= 0xF3) len = 4;
-  else if (b0 == 0xF4) { len = 4; hi = 0x8F; }
-  else return 0;
-  if (i + len > s.size()) return 0;
-  const auto b1 = static_cast<std::uint8_t>(s[i + 1]);
-  if (b1 < lo || b1 > hi) return 0;
-  for (std::size_t k = 2; k < len; ++k) {
-    const auto b = static_cast<std::uint8_t>(s[i + k]);
-    if (b < 0x80 || b > 0xBF) return 0;
+  const auto lead = static_cast<std::uint8_t>(s[i]);
+  if (lead < 0x80) return 1;
+  for (const auto& l : utf8_leads) {
+    if (lead < l.first || lead > l.last) continue;
+    if (i + l.length > s.size()) return 0;
+    const auto second = static_cast<std::uint8_t>(s[i + 1]);
+    if (second < l.second_low || second > l.second_high) return 0;
+    for (std::size_t k = 2; k < l.length; ++k) {
+      const auto b = static_cast<std::uint8_t>(s[i + k]);
+      if (b < 0x80 || b > 0xBF) return 0;
+    }
+    return l.length;
   }
-  return len;
+  return 0;
 }
 
 // UTF-8 to code page 437; a character the code page lacks, or a broken
@@ -68,13 +81,17 @@ std::string cp437_text_to_utf8(std::string_view cp437) {
   std::string out;
   for (char ch : cp437) {
     const auto b = static_cast<std::uint8_t>(ch);
-    if (b < 0x80) out.push_back(ch);
-    else console::append_utf8(out, console::cp437_to_unicode(b));
+    if (b < 0x80)
+      out.push_back(ch);
+    else
+      console::append_utf8(out, console::cp437_to_unicode(b));
   }
   return out;
 }
 
-bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
+bool is_blank(char ch) {
+  return ch == ' ' || ch == '\t';
+}
 
 struct line_reader {
   std::string_view line;
@@ -156,7 +173,8 @@ std::string in_quotes(std::string_view text) {
 }
 
 [[noreturn]] void fail_errno(int e, const std::string& what) {
-  throw console::failure(console::failure_from_errno(e), what + ": " + std::generic_category().message(e));
+  throw console::failure(console::failure_from_errno(e),
+                         what + ": " + std::generic_category().message(e));
 }
 
 // --- names ---------------------------------------------------------------
@@ -170,8 +188,10 @@ std::u32string folded(std::string_view utf8) {
     auto cp = console::next_utf8(utf8);
     // A byte that is no UTF-8 keeps its identity instead of matching others.
     char32_t c = cp ? *cp : 0xDC00 + static_cast<std::uint8_t>(before[0]);
-    if (c >= 'A' && c <= 'Z') c += 0x20;
-    else if (c >= 0xC0 && c <= 0xDE && c != 0xD7) c += 0x20;
+    if (c >= 'A' && c <= 'Z')
+      c += 0x20;
+    else if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+      c += 0x20;
     out.push_back(c);
   }
   return out;
@@ -184,12 +204,15 @@ bool exists_exactly(const fs::path& p) {
 
 // The one entry of dir whose name equals name ignoring case: the exact one if
 // it is there; nothing when there is none; a failure when several compete.
-std::optional<fs::path> match_in_folder(const fs::path& dir, const fs::path& name, int not_found_number) {
+std::optional<fs::path> match_in_folder(const fs::path& dir, const fs::path& name,
+                                        int not_found_number) {
   const fs::path exact = dir / name;
   if (exists_exactly(exact)) return exact;
   std::error_code ec;
   fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
-  if (ec) throw console::failure(not_found_number, "cannot read folder " + dir.string() + ": " + ec.message());
+  if (ec)
+    throw console::failure(not_found_number,
+                           "cannot read folder " + dir.string() + ": " + ec.message());
   const std::u32string want = folded(name.string());
   std::optional<fs::path> found;
   for (const auto& entry : it) {
@@ -225,7 +248,9 @@ split_name resolve_folders(std::string_view typed_name) {
       continue;
     }
     auto found = match_in_folder(folder, part, console::failure_path_not_found);
-    if (!found) throw console::failure(console::failure_path_not_found, "no folder " + (folder / part).string());
+    if (!found)
+      throw console::failure(console::failure_path_not_found,
+                             "no folder " + (folder / part).string());
     folder = *found;
   }
   return {folder, parts.back()};
@@ -253,7 +278,8 @@ read_result parse(std::string_view bytes) {
   }
   std::string text;
   if (reads_as_utf8(bytes)) {
-    if (bytes.substr(0, byte_order_mark.size()) == byte_order_mark) bytes.remove_prefix(byte_order_mark.size());
+    if (bytes.substr(0, byte_order_mark.size()) == byte_order_mark)
+      bytes.remove_prefix(byte_order_mark.size());
     text = utf8_text_to_cp437(bytes);
   } else {
     text.assign(bytes);
@@ -290,8 +316,8 @@ read_result parse(std::string_view bytes) {
 }
 
 std::string format_line(const question_pair& pair) {
-  return in_quotes(pair.question) + "," + in_quotes(pair.answer) + "," + std::to_string(pair.error_count) + "," +
-         std::to_string(pair.try_count);
+  return in_quotes(pair.question) + "," + in_quotes(pair.answer) + "," +
+         std::to_string(pair.error_count) + "," + std::to_string(pair.try_count);
 }
 
 std::string format(const std::vector<question_pair>& pairs) {
@@ -304,7 +330,9 @@ std::string format(const std::vector<question_pair>& pairs) {
 fs::path find_existing(std::string_view typed_name) {
   const split_name n = resolve_folders(typed_name);
   auto found = match_in_folder(n.folder, n.last, console::failure_file_not_found);
-  if (!found) throw console::failure(console::failure_file_not_found, "no file " + (n.folder / n.last).string());
+  if (!found)
+    throw console::failure(console::failure_file_not_found,
+                           "no file " + (n.folder / n.last).string());
   return *found;
 }
 

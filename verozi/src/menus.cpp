@@ -36,7 +36,9 @@ constexpr int options_menu = 1;
 
 const std::array<menu_table, 2>& menu_tables() {
   static const std::array<menu_table, 2> tables = {{
-      {1, 9, cp("├─────────┤"),
+      {1,
+       9,
+       cp("├─────────┤"),
        {
            {cp("Hämta"), cp("Hämta fil med frågor/svar från disk")},
            {cp("Spara"), cp("Spara frågor/svar på disk")},
@@ -45,21 +47,30 @@ const std::array<menu_table, 2>& menu_tables() {
            {cp("Avsluta"), ""},
        }},
       // The ┴ in column 25 joins the top bar's bar there.
-      {11, 17, cp("├─────────────┴───┐"),
+      {11,
+       17,
+       cp("├─────────────┴───┐"),
        {
-           {cp("Förhör alla"), cp("Ställ alla frågor eller bara 'svåra'. Tryck Enter för nästa val.")},
-           {cp("Normalt förhör"), cp("Från fråga till svar eller åt andra hållet. Tryck Enter för nästa val.")},
-           {cp("Antal försök: 1"), cp("Antal försök att besvara en fråga innan svaret ges. Enter för nästa val.")},
+           {cp("Förhör alla"),
+            cp("Ställ alla frågor eller bara 'svåra'. Tryck Enter för nästa val.")},
+           {cp("Normalt förhör"),
+            cp("Från fråga till svar eller åt andra hållet. Tryck Enter för nästa val.")},
+           {cp("Antal försök: 1"),
+            cp("Antal försök att besvara en fråga innan svaret ges. Enter för nästa val.")},
            {cp("Uppr. vid fel: 1"),
             cp("Antal gånger som en felaktigt besvarad fråga upprepas. Enter för nästa val.")},
-           {cp("Kölängd: 10"), cp("Antal frågor bland vilka felaktigt besvarade frågor cirkulerar.")},
-           {cp("Versaler"), cp("Bara stora bokstäver eller stora och små vid inmatning. Enter för nästa val.")},
+           {cp("Kölängd: 10"),
+            cp("Antal frågor bland vilka felaktigt besvarade frågor cirkulerar.")},
+           {cp("Versaler"),
+            cp("Bara stora bokstäver eller stora och små vid inmatning. Enter för nästa val.")},
        }},
   }};
   return tables;
 }
 
-int item_count(int menu) { return static_cast<int>(menu_tables()[static_cast<std::size_t>(menu)].items.size()); }
+int item_count(int menu) {
+  return static_cast<int>(menu_tables()[static_cast<std::size_t>(menu)].items.size());
+}
 
 const std::string& item_text(const verozi_state& s, int menu, int item) {
   if (menu == options_menu) return s.option_texts[static_cast<std::size_t>(item - 1)];
@@ -109,7 +120,8 @@ void restore_main_screen(verozi_state& s) {
 
 std::array<std::string, 6> initial_option_texts() {
   std::array<std::string, 6> texts;
-  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = menu_tables()[options_menu].items[i].text;
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    texts[i] = menu_tables()[options_menu].items[i].text;
   return texts;
 }
 
@@ -142,7 +154,8 @@ void step_setting(verozi_state& s, int item) {
       s.capitals_only = s.capitals_only == 1 ? 0 : 1;
       text = cp(s.capitals_only == 1 ? "Versaler" : "Versaler/gemena");
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -58,7 +58,8 @@ std::filesystem::path recovery_base_name(const verozi_state& s) {
 
 std::optional<std::filesystem::path> write_recovery_file(const verozi_state& s) {
   if (s.unsaved_state == 0 || s.pair_count == 0) return std::nullopt;
-  const std::vector<question_pair> pairs(s.question_list.begin() + 1, s.question_list.begin() + 1 + s.pair_count);
+  const std::vector<question_pair> pairs(s.question_list.begin() + 1,
+                                         s.question_list.begin() + 1 + s.pair_count);
   const std::string bytes = list_file::format(pairs);
   const std::filesystem::path base = recovery_base_name(s);
   // Never over an existing file: the next free of NAME.save, NAME.save.1, ...
@@ -76,7 +77,8 @@ std::string save_before_end(const verozi_state& s) {
     if (!written) return {};
     return "verozi: listan var inte sparad; den finns nu i " + written->string();
   } catch (const console::failure& f) {
-    return std::string("verozi: listan var inte sparad och kunde inte skrivas till en fil: ") + f.what();
+    return std::string("verozi: listan var inte sparad och kunde inte skrivas till en fil: ") +
+           f.what();
   }
 }
 

@@ -37,7 +37,8 @@ std::string save_before_end(const verozi_state& s);
 // console::terminated carried on out of run_verozi with that report, so that
 // it is printed once the terminal is given back.
 struct ended_from_outside : console::terminated {
-  ended_from_outside(int sig, std::string report_) : console::terminated(sig), report(std::move(report_)) {}
+  ended_from_outside(int sig, std::string report_)
+      : console::terminated(sig), report(std::move(report_)) {}
   std::string report;
 };
 
