@@ -215,14 +215,19 @@ std::optional<fs::path> match_in_folder(const fs::path& dir, const fs::path& nam
                            "cannot read folder " + dir.string() + ": " + ec.message());
   const std::u32string want = folded(name.string());
   std::optional<fs::path> found;
-  for (const auto& entry : it) {
-    const fs::path entry_name = entry.path().filename();
+  // Stepped with an error code: a folder that changes under the search must
+  // not throw past the error handler.
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path entry_name = it->path().filename();
     if (folded(entry_name.string()) != want) continue;
     if (found)
       throw console::failure(console::failure_file_not_found,
                              "several files differ from " + name.string() + " only in case");
     found = dir / entry_name;
   }
+  if (ec)
+    throw console::failure(not_found_number,
+                           "cannot read folder " + dir.string() + ": " + ec.message());
   return found;
 }
 
