@@ -121,6 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
         read_case{"five fields", "\"a\",\"b\",0,0,0\r\n", bad, {}},
         read_case{"a missing closing quote", "\"a,\"b\",0,0\r\n", bad, {}},
         read_case{"a text without quotes", "a,\"b\",0,0\r\n", bad, {}},
+        read_case{"more bytes than any list of 200 pairs could need",
+                  "\"a\",\"" + std::string(lf::max_file_bytes, 'b') + "\",0,0\r\n",
+                  bad,
+                  {}},
         read_case{
             "an empty line between pairs", "\"a\",\"b\",0,0\r\n\r\n\"c\",\"d\",0,0\r\n", bad, {}},
         read_case{"a good line, then a bad one", "\"a\",\"b\",0,0\r\n\"c\",\"d\"\r\n", bad, {}}),
