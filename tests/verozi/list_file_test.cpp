@@ -205,6 +205,7 @@ TEST(list_file_examples, read_and_write_back_byte_for_byte) {
   int files = 0;
   for (const char* folder : {"examples", "fuzz/corpus/list_file"})
     for (const auto& e : fs::directory_iterator(fs::path(SOURCE_DIR) / folder)) {
+      if (e.path().extension() == ".md") continue;  // the folder's description
       const std::string bytes = slurp(e.path());
       const lf::read_result r = lf::parse(bytes);
       ASSERT_EQ(lf::read_status::ok, r.status) << e.path();
