@@ -33,6 +33,8 @@ void ega_memory::clear_visible(int colour) {
 
 std::uint16_t draw_line(ega_memory& ega, int x0, int y0, int x1, int y1, int colour,
                         std::uint16_t style) {
+  if (ega.lines_drawn_count < drawn_line_capacity)
+    ega.lines_drawn[ega.lines_drawn_count++] = drawn_line{x0, y0, x1, y1, colour, style};
   // Bresenham, one pixel per step along the longer axis.
   const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
   const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -45,7 +45,7 @@ unsigned u16_at(bytes data, std::size_t at) {
 
 void check_driver(bytes mem) {
   if (mem.size() < driver_memory_size) throw driver_error("driver memory is smaller than 64,016 bytes");
-  const bytes id = mem.subspan(driver_offset, format::driver_id_size);
+  const bytes id = mem.subspan(driver_offset + format::driver_id_at, format::driver_id_size);
   if (!std::equal(format::driver_magic.begin(), format::driver_magic.end(), id.begin()))
     throw driver_error("RITMO.KOD is not the numra animation driver");
   const unsigned version = static_cast<unsigned>(id[12] | (id[13] << 8));
@@ -220,10 +220,32 @@ void draw_sprite(const sprites& s, int object_row, int shape, int x, int y, cons
   }
 }
 
-// Far things first: the fixed marks of the picture, then the figure from its
-// back arm to its front, then the card in the hand, the bubble, the pen.
-constexpr std::array<int, 25> draw_order = {24, 25, 26, 2, 4, 5, 6, 10, 1, 3, 7, 8, 9, 11,
-                                            19, 18, 21, 20, 13, 14, 22, 12, 16, 17, 23};
+// Far things first: the marks of the picture, then the figure from its far
+// arm to its near one with the card in between, the tray's lip over the card
+// coming out of it, the cell frames over the card going in, the lines drawn
+// for this frame, and the bubble over everything. 0 stands for the lines.
+constexpr int lines_layer = 0;
+constexpr std::array<int, 26> draw_order = {2,  4,  5,  6,  10, 1,  13, 18, 21, 14, 3,  7,  8,
+                                            9,  11, 19, 20, 23, 24, 25, 26, lines_layer, 22, 12, 16, 17};
+
+// A line drawn again as draw_line drew it (the same pixels, the same turning
+// of the style), clipped to the area.
+void replay_line(const console::drawn_line& l, const rect& clip, console::ega_memory& ega) {
+  int x0 = l.x0, y0 = l.y0;
+  std::uint16_t style = l.style;
+  const int dx = std::abs(l.x1 - x0), dy = -std::abs(l.y1 - y0);
+  const int sx = x0 < l.x1 ? 1 : -1, sy = y0 < l.y1 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    if ((style & 0x8000) && x0 >= clip.left && x0 <= clip.right && y0 >= clip.top && y0 <= clip.bottom)
+      ega.set_pixel(x0, y0, l.colour);
+    style = static_cast<std::uint16_t>((style << 1) | (style >> 15));
+    if (x0 == l.x1 && y0 == l.y1) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x0 += sx; }
+    if (e2 <= dx) { err += dx; y0 += sy; }
+  }
+}
 
 void restore_window(const window& w, const rect& area, console::ega_memory& ega) {
   for (int plane = 0; plane < 4; ++plane)
@@ -238,6 +260,10 @@ void compose(bytes mem, const rect& area, console::ega_memory& ega) {
   const sprites s = sprites_of(mem);
   restore_window(w, area, ega);
   for (const int row : draw_order) {
+    if (row == lines_layer) {
+      for (std::size_t i = 0; i < ega.lines_drawn_count; ++i) replay_line(ega.lines_drawn[i], area, ega);
+      continue;
+    }
     const int shape = word(mem, row, 0);
     if (shape > 0) draw_sprite(s, row, shape, word(mem, row, 1), word(mem, row, 2) + w.top, area, ega);
   }
@@ -248,23 +274,36 @@ rect window_rect(bytes mem) {
   return rect{w.left, w.top, w.right, w.bottom};
 }
 
-void draw_frame(bytes mem, console::ega_memory& ega) { compose(mem, window_rect(mem), ega); }
+// Lines drawn since the last frame are shown in this one, and only in this
+// one: the window comes back from its background every frame.
+void draw_frame(bytes mem, console::ega_memory& ega) {
+  compose(mem, window_rect(mem), ega);
+  ega.lines_drawn_count = 0;
+}
 
+// The block goes into the background as well, so that it stays when the
+// figure passes over it; where the figure stands over it now, it is drawn
+// again over the block.
 void copy_block(bytes mem, console::ega_memory& ega) {
-  const unsigned destination = uword(mem, 70, 5), source = uword(mem, 70, 7);
+  const unsigned destination = uword(mem, 70, 5) & 0xFFFFu, source = uword(mem, 70, 7);
   const int width = word(mem, 71, 1), height = word(mem, 71, 3);
   const window w = window_of(mem);
+  rect shown{console::ega_width, visible_rows, -1, -1};
   for (int plane = 0; plane < 4; ++plane)
     for (int r = 0; r < height; ++r)
       for (int b = 0; b < width; ++b) {
-        const unsigned d = destination + static_cast<unsigned>(r * row_bytes + b);
+        const unsigned d = (destination + static_cast<unsigned>(r * row_bytes + b)) & 0xFFFFu;
         const std::uint8_t v = at(ega, plane, source + static_cast<unsigned>(r * row_bytes + b));
         at(ega, plane, d) = v;
-        // The background gets the block too, so that it stays when a figure passes over it.
-        const int row = static_cast<int>((d & 0xFFFFu) / row_bytes);
-        if ((d & 0xFFFFu) < static_cast<unsigned>(visible_rows * row_bytes) && row >= w.top && row <= w.bottom)
-          at(ega, plane, static_cast<unsigned>(background_base + (row - w.top) * row_bytes) + (d & 0xFFFFu) % row_bytes) = v;
+        const int row = static_cast<int>(d / row_bytes), column = static_cast<int>(d % row_bytes);
+        if (d < static_cast<unsigned>(visible_rows * row_bytes) && row >= w.top && row <= w.bottom &&
+            column * 8 >= w.left && column * 8 + 7 <= w.right + 7) {
+          at(ega, plane, static_cast<unsigned>(background_base + (row - w.top) * row_bytes + column)) = v;
+          shown = rect{std::min(shown.left, column * 8), std::min(shown.top, row), std::max(shown.right, column * 8 + 7),
+                       std::max(shown.bottom, row)};
+        }
       }
+  if (shown.right >= shown.left) compose(mem, shown, ega);
 }
 
 }  // namespace

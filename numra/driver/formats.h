@@ -12,7 +12,12 @@
 
 namespace numra::driver::format {
 
-// RITMO.KOD: the magic text, then the data version as a 16-bit word.
+// RITMO.KOD is loaded at driver_memory byte 256, where the scene objects of
+// rows 16..26 lie, and the program writes their words 0..2 later. So the file
+// leaves those 176 bytes zero and puts its identification behind them, at
+// byte 432 (row 27), where the program never writes: the magic text, then
+// the data version as a 16-bit word.
+inline constexpr std::size_t driver_id_at = 176;  // in the file's data; driver_memory byte 432
 inline constexpr std::array<std::uint8_t, 12> driver_magic = {'N', 'U', 'M', 'R', 'A', ' ', 'D', 'R', 'I', 'V', 'E', 'R'};
 inline constexpr std::uint16_t driver_version = 1;
 inline constexpr std::size_t driver_id_size = 14;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace console {
@@ -16,8 +17,20 @@ inline constexpr int ega_bytes_per_row = 80;
 inline constexpr int ega_plane_size = 65536;
 inline constexpr int ega_visible_bytes = ega_bytes_per_row * ega_height;  // 28,000
 
+// A straight line as draw_line drew it.
+struct drawn_line {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0, colour = 0;
+  std::uint16_t style = 0xFFFF;
+};
+inline constexpr std::size_t drawn_line_capacity = 64;
+
 struct ega_memory {
   std::array<std::array<std::uint8_t, ega_plane_size>, 4> planes{};
+  // The lines drawn since the animation driver last drew a frame (the first
+  // drawn_line_capacity of them): pixels alone cannot tell a line drawn
+  // again from one left over, and the driver shows each line in one frame.
+  std::array<drawn_line, drawn_line_capacity> lines_drawn{};
+  std::size_t lines_drawn_count = 0;
 
   // Pixels outside 640 × 350 are ignored (set) or read as 0 (get).
   void set_pixel(int x, int y, int colour);

@@ -1,0 +1,367 @@
+// Builds the identification of the driver, the two pictures from the layout
+// and the sprite sets from their pixel art and the bubble texts.
+#include "build.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "art.h"
+#include "fonts.h"
+#include "formats.h"
+
+namespace numra::resources {
+namespace {
+
+namespace fmt = driver::format;
+
+void put16(byte_file& f, unsigned v) {
+  f.push_back(static_cast<std::uint8_t>(v & 0xFF));
+  f.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+void set16(byte_file& f, std::size_t at, unsigned v) {
+  f[at] = static_cast<std::uint8_t>(v & 0xFF);
+  f[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
+}
+
+std::vector<std::string> read_lines(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw tool_error("cannot read " + path);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Words of a line; a word in double quotes may hold blanks.
+std::vector<std::string> words_of(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t') { ++i; continue; }
+    if (line[i] == '#') break;
+    if (line[i] == '"') {
+      const auto end = line.find('"', i + 1);
+      if (end == std::string::npos) throw tool_error("a text without its closing quote: " + line);
+      words.push_back(line.substr(i, end - i + 1));
+      i = end + 1;
+    } else {
+      auto end = line.find_first_of(" \t", i);
+      if (end == std::string::npos) end = line.size();
+      words.push_back(line.substr(i, end - i));
+      i = end;
+    }
+  }
+  return words;
+}
+
+std::string unquote(const std::string& w) {
+  if (w.size() < 2 || w.front() != '"' || w.back() != '"') throw tool_error("a text must stand in double quotes: " + w);
+  return w.substr(1, w.size() - 2);
+}
+
+int number(const std::string& w) {
+  try {
+    std::size_t used = 0;
+    const int n = std::stoi(w, &used);
+    if (used == w.size()) return n;
+  } catch (const std::exception&) {
+  }
+  throw tool_error("not a number: " + w);
+}
+
+// --- pictures ----------------------------------------------------------------
+
+struct layout_state {
+  const sources& src;
+  std::map<std::string, bitmap_font> fonts;
+  std::map<std::string, art_set> arts;
+  std::vector<std::string> listing;
+
+  const bitmap_font& font(const std::string& name) const {
+    const auto it = fonts.find(name);
+    if (it == fonts.end()) throw tool_error("no font called " + name);
+    return it->second;
+  }
+  const art_set& art(const std::string& file) {
+    auto it = arts.find(file);
+    if (it == arts.end()) it = arts.emplace(file, read_art(src.source_dir + "/" + file)).first;
+    return it->second;
+  }
+};
+
+void paste_shape(canvas& c, const art_shape& s, int x, int y) { c.paste(s.pixels, x - s.origin_x, y - s.origin_y); }
+
+void draw_layout(layout_state& st, std::array<canvas, 2>& pictures) {
+  const std::string path = st.src.source_dir + "/layout.txt";
+  const auto lines = read_lines(path);
+  std::array<bool, 2> target{true, true};
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const auto w = words_of(lines[n]);
+    if (w.empty()) continue;
+    const std::string where = path + ":" + std::to_string(n + 1);
+    try {
+      auto each = [&](auto&& draw) {
+        for (int p = 0; p < 2; ++p)
+          if (target[static_cast<std::size_t>(p)]) draw(pictures[static_cast<std::size_t>(p)]);
+      };
+      auto need = [&](std::size_t k) {
+        if (w.size() < k) throw tool_error("too few words");
+      };
+      const std::string& cmd = w[0];
+      if (cmd == "font") {
+        need(3);
+        st.fonts[w[1]] = load_font(st.src.font_dir + "/" + w[2]);
+      } else if (cmd == "picture") {
+        need(2);
+        target = {w[1] == "both" || w[1] == "0", w[1] == "both" || w[1] == "1"};
+      } else if (cmd == "fill" || cmd == "frame" || cmd == "line") {
+        need(6);
+        const int x0 = number(w[1]), y0 = number(w[2]), x1 = number(w[3]), y1 = number(w[4]);
+        const auto c = static_cast<std::uint8_t>(colour_of_word(w[5]));
+        each([&](canvas& pic) {
+          if (cmd == "fill") pic.fill(x0, y0, x1, y1, c);
+          else if (cmd == "frame") pic.frame(x0, y0, x1, y1, c);
+          else pic.line(x0, y0, x1, y1, c);
+        });
+      } else if (cmd == "poly") {
+        need(8);
+        const auto c = static_cast<std::uint8_t>(colour_of_word(w[1]));
+        std::vector<std::pair<int, int>> pts;
+        for (std::size_t i = 2; i + 1 < w.size(); i += 2) pts.emplace_back(number(w[i]), number(w[i + 1]));
+        each([&](canvas& pic) { pic.polygon(pts, c); });
+      } else if (cmd == "text") {
+        need(6);
+        const bitmap_font& f = st.font(w[1]);
+        const int x = number(w[2]), y = number(w[3]);
+        const auto c = static_cast<std::uint8_t>(colour_of_word(w[4]));
+        const auto text = utf8_to_u32(unquote(w[5]));
+        each([&](canvas& pic) { f.draw(pic, x, y, text, c); });
+      } else if (cmd == "listing") {
+        // listing FONT X Y PITCH COLOUR: line L's cell top at Y + PITCH·(L − 1)
+        need(6);
+        const bitmap_font& f = st.font(w[1]);
+        const int x = number(w[2]), y = number(w[3]), pitch = number(w[4]);
+        const auto c = static_cast<std::uint8_t>(colour_of_word(w[5]));
+        for (std::size_t l = 0; l < st.listing.size(); ++l) {
+          const auto text = utf8_to_u32(st.listing[l]);
+          each([&](canvas& pic) { f.draw(pic, x, y + pitch * static_cast<int>(l), text, c); });
+        }
+      } else if (cmd == "art") {
+        need(5);
+        const art_set& set = st.art(w[1]);
+        const auto it = set.find(number(w[2]));
+        if (it == set.end()) throw tool_error("no shape " + w[2] + " in " + w[1]);
+        const int x = number(w[3]), y = number(w[4]);
+        each([&](canvas& pic) { paste_shape(pic, it->second, x, y); });
+      } else {
+        throw tool_error("unknown command " + cmd);
+      }
+    } catch (const tool_error& e) {
+      throw tool_error(where + ": " + e.what());
+    }
+  }
+}
+
+// PackBits per plane: runs of equal bytes, and literal stretches.
+byte_file pack(const std::vector<std::uint8_t>& in) {
+  byte_file out;
+  std::size_t i = 0;
+  while (i < in.size()) {
+    std::size_t run = 1;
+    while (i + run < in.size() && run < 128 && in[i + run] == in[i]) ++run;
+    if (run >= 3) {
+      out.push_back(static_cast<std::uint8_t>(257 - run));
+      out.push_back(in[i]);
+      i += run;
+      continue;
+    }
+    std::size_t lit = 0;
+    while (i + lit < in.size() && lit < 128) {
+      if (i + lit + 2 < in.size() && in[i + lit] == in[i + lit + 1] && in[i + lit] == in[i + lit + 2]) break;
+      ++lit;
+    }
+    out.push_back(static_cast<std::uint8_t>(lit - 1));
+    out.insert(out.end(), in.begin() + static_cast<std::ptrdiff_t>(i), in.begin() + static_cast<std::ptrdiff_t>(i + lit));
+    i += lit;
+  }
+  return out;
+}
+
+byte_file picture_file(const canvas& pic) {
+  byte_file f(fmt::picture_magic.begin(), fmt::picture_magic.end());
+  put16(f, fmt::picture_version);
+  put16(f, 0);
+  put16(f, static_cast<unsigned>(pic.height));
+  for (int plane = 0; plane < 4; ++plane) {
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(pic.height * 80), 0);
+    for (int y = 0; y < pic.height; ++y)
+      for (int x = 0; x < pic.width; ++x) {
+        const auto c = pic.get(x, y);
+        if (c != clear && (c >> plane) & 1) bits[static_cast<std::size_t>(y * 80 + x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      }
+    const byte_file packed = pack(bits);
+    put16(f, static_cast<unsigned>(packed.size()));
+    f.insert(f.end(), packed.begin(), packed.end());
+  }
+  return f;
+}
+
+// --- sprites -----------------------------------------------------------------
+
+art_set bubble_set(const layout_state& st, const std::string& path) {
+  art_set set;
+  const auto lines = read_lines(path);
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const auto w = words_of(lines[n]);
+    if (w.empty()) continue;
+    // bubble N FONT INK "text" [WIDTH]
+    if (w[0] != "bubble" || w.size() < 5) throw tool_error(path + ":" + std::to_string(n + 1) + ": say bubble N FONT INK \"text\"");
+    const bitmap_font& f = st.font(w[2]);
+    const auto ink = static_cast<std::uint8_t>(colour_of_word(w[3]));
+    const auto text = utf8_to_u32(unquote(w[4]));
+    const int text_width = f.text_width(text);
+    const int inner = w.size() > 5 ? std::max(number(w[5]), text_width) : text_width;
+    // The bubble's point is the top-left of its text cell; the box has 5
+    // pixels of room left and right and 3 above and below.
+    const int width = inner + 12, height = f.height() + 8;
+    canvas c(width, height);
+    const std::uint8_t paper = 15, edge = 0, shade = 7;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const bool corner = (x < 2 || x >= width - 2) && (y < 2 || y >= height - 2);
+        const bool rim = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+        if ((x == 0 || x == width - 1) && (y == 0 || y == height - 1)) continue;
+        if (corner && (x == 1 || x == width - 2) && (y == 1 || y == height - 2)) { c.set(x, y, edge); continue; }
+        if (rim) { c.set(x, y, edge); continue; }
+        c.set(x, y, y == height - 2 || x == width - 2 ? shade : paper);
+      }
+    c.set(1, 1, edge), c.set(width - 2, 1, edge), c.set(1, height - 2, edge), c.set(width - 2, height - 2, edge);
+    f.draw(c, 6 + (inner - text_width) / 2 * (w.size() > 5 ? 0 : 1), 4, text, ink);
+    set[number(w[1])] = art_shape{c, 6, 4};
+  }
+  return set;
+}
+
+struct set_entry {
+  std::string name;
+  art_set shapes;
+};
+
+void recolour(art_set& set, const std::string& rule) {
+  // "W=Y": colour W becomes Y
+  if (rule.size() != 3 || rule[1] != '=') throw tool_error("a recolouring reads like W=Y: " + rule);
+  const int from = colour_of_word(rule.substr(0, 1)), to = colour_of_word(rule.substr(2, 1));
+  for (auto& [n, s] : set)
+    for (auto& p : s.pixels.pixels)
+      if (p == from) p = static_cast<std::uint8_t>(to);
+}
+
+byte_file sprite_file(layout_state& st) {
+  const std::string path = st.src.source_dir + "/sets.txt";
+  std::vector<set_entry> sets;
+  std::array<std::uint8_t, fmt::object_rows> row_set{};
+  row_set.fill(fmt::no_set);
+  const auto lines = read_lines(path);
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const auto w = words_of(lines[n]);
+    if (w.empty()) continue;
+    // ROW SET FILE [RECOLOURING...]
+    if (w.size() < 3) throw tool_error(path + ":" + std::to_string(n + 1) + ": say ROW SET FILE");
+    const int row = number(w[0]);
+    if (row < 1 || row >= fmt::object_rows) throw tool_error(path + ": no object row " + w[0]);
+    std::size_t index = 0;
+    while (index < sets.size() && sets[index].name != w[1]) ++index;
+    if (index == sets.size()) {
+      art_set shapes = w[2] == "bubbles.txt" ? bubble_set(st, st.src.source_dir + "/" + w[2])
+                                             : read_art(st.src.source_dir + "/sprites/" + w[2]);
+      for (std::size_t k = 3; k < w.size(); ++k) recolour(shapes, w[k]);
+      sets.push_back({w[1], std::move(shapes)});
+    }
+    row_set[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(index);
+  }
+  byte_file f(fmt::sprite_magic.begin(), fmt::sprite_magic.end());
+  put16(f, fmt::sprite_version);
+  put16(f, static_cast<unsigned>(sets.size()));
+  f.insert(f.end(), row_set.begin(), row_set.end());
+  f.push_back(0);
+  const std::size_t set_table = f.size();
+  for (std::size_t i = 0; i < sets.size(); ++i) put16(f, 0);
+  for (std::size_t i = 0; i < sets.size(); ++i) {
+    set16(f, set_table + 2 * i, static_cast<unsigned>(f.size()));
+    const int count = sets[i].shapes.empty() ? 0 : sets[i].shapes.rbegin()->first;
+    const std::size_t head = f.size();
+    put16(f, static_cast<unsigned>(count));
+    for (int k = 0; k < count; ++k) put16(f, 0);
+    for (int k = 1; k <= count; ++k) {
+      set16(f, head + 2 * static_cast<std::size_t>(k), static_cast<unsigned>(f.size()));
+      const auto it = sets[i].shapes.find(k);
+      const art_shape empty{};
+      const art_shape& s = it == sets[i].shapes.end() ? empty : it->second;
+      if (s.pixels.width > 255 || s.pixels.height > 255) throw tool_error(sets[i].name + ": a shape wider or higher than 255");
+      put16(f, static_cast<unsigned>(static_cast<std::uint16_t>(-s.origin_x)));
+      put16(f, static_cast<unsigned>(static_cast<std::uint16_t>(-s.origin_y)));
+      f.push_back(static_cast<std::uint8_t>(s.pixels.width));
+      f.push_back(static_cast<std::uint8_t>(s.pixels.height));
+      for (int y = 0; y < s.pixels.height; ++y) {
+        std::vector<std::pair<int, int>> spans;
+        for (int x = 0; x < s.pixels.width;) {
+          if (s.pixels.get(x, y) == clear) { ++x; continue; }
+          int end = x;
+          while (end < s.pixels.width && s.pixels.get(end, y) != clear) ++end;
+          spans.emplace_back(x, end - x);
+          x = end;
+        }
+        f.push_back(static_cast<std::uint8_t>(spans.size()));
+        for (const auto& [x0, len] : spans) {
+          f.push_back(static_cast<std::uint8_t>(x0));
+          f.push_back(static_cast<std::uint8_t>(len));
+          for (int k = 0; k < len; k += 2) {
+            const int hi = s.pixels.get(x0 + k, y), lo = k + 1 < len ? s.pixels.get(x0 + k + 1, y) : 0;
+            f.push_back(static_cast<std::uint8_t>((hi << 4) | lo));
+          }
+        }
+      }
+      if (f.size() > 0xFFFF) throw tool_error("the sprite data outgrows 64 KiB");
+    }
+  }
+  return f;
+}
+
+}  // namespace
+
+byte_file bsave(const byte_file& data, std::uint16_t segment, std::uint16_t offset) {
+  if (data.size() > 0xFFFF) throw tool_error("a BSAVE image holds at most 65,535 bytes");
+  byte_file f{0xFD};
+  put16(f, segment);
+  put16(f, offset);
+  put16(f, static_cast<unsigned>(data.size()));
+  f.insert(f.end(), data.begin(), data.end());
+  return f;
+}
+
+built build_all(const sources& s) {
+  built b;
+  b.driver_id.assign(fmt::driver_id_at, 0);
+  b.driver_id.insert(b.driver_id.end(), fmt::driver_magic.begin(), fmt::driver_magic.end());
+  put16(b.driver_id, fmt::driver_version);
+
+  layout_state st{s, {}, {}, read_lines(s.source_dir + "/listing.txt")};
+  while (!st.listing.empty() && st.listing.back().empty()) st.listing.pop_back();
+  b.pictures = {canvas(640, 350, 0), canvas(640, 350, 0)};
+  draw_layout(st, b.pictures);
+  for (int p = 0; p < 2; ++p) b.picture_data[static_cast<std::size_t>(p)] = picture_file(b.pictures[static_cast<std::size_t>(p)]);
+  b.sprite_data = sprite_file(st);
+
+  if (b.driver_id.size() > driver_limit) throw tool_error("RITMO.KOD outgrows its block");
+  if (b.sprite_data.size() > sprite_limit)
+    throw tool_error("numra.SPR has " + std::to_string(b.sprite_data.size()) + " bytes, more than its block's 60,944");
+  for (const auto& p : b.picture_data)
+    if (p.size() > picture_limit) throw tool_error("a picture has " + std::to_string(p.size()) + " bytes, more than 64,002");
+  return b;
+}
+
+}  // namespace numra::resources
