@@ -347,30 +347,34 @@ fs::path find_for_save(std::string_view typed_name) {
   return found ? *found : n.folder / n.last;
 }
 
-std::string read_file(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) fail_errno(errno, "open " + path.string());
+file_handle::~file_handle() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+file_handle open_for_reading(const fs::path& path) {
+  file_handle f(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (f.fd() < 0) fail_errno(errno, "open " + path.string());
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    fail_errno(e, "not a file: " + path.string());
-  }
+  if (::fstat(f.fd(), &st) != 0 || !S_ISREG(st.st_mode))
+    fail_errno(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, "not a file: " + path.string());
+  return f;
+}
+
+std::string read_all(const file_handle& f) {
   std::string bytes;
   char buf[1 << 14];
   while (bytes.size() <= max_file_bytes) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    const ssize_t n = ::read(f.fd(), buf, sizeof buf);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int e = errno;
-      ::close(fd);
-      fail_errno(e, "read " + path.string());
-    }
+    if (n < 0) fail_errno(errno, "read a list file");
     if (n == 0) break;
     bytes.append(buf, static_cast<std::size_t>(n));
   }
-  ::close(fd);
   return bytes;
+}
+
+std::string read_file(const fs::path& path) {
+  return read_all(open_for_reading(path));
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "state.h"
@@ -56,7 +57,28 @@ std::filesystem::path find_existing(std::string_view typed_name);
 // its name; otherwise the name as typed (in folders found as above).
 std::filesystem::path find_for_save(std::string_view typed_name);
 
-// The bytes of a file (at most max_file_bytes + 1 of them); throws console::failure.
+// An open file, closed when it goes.
+class file_handle {
+ public:
+  explicit file_handle(int fd) : fd_(fd) {}
+  ~file_handle();
+  file_handle(file_handle&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  file_handle(const file_handle&) = delete;
+  file_handle& operator=(const file_handle&) = delete;
+  file_handle& operator=(file_handle&&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens a regular file for reading; throws console::failure (a folder, a
+// device or a missing file).
+file_handle open_for_reading(const std::filesystem::path& path);
+// The bytes of an open file, at most max_file_bytes + 1 of them; throws
+// console::failure.
+std::string read_all(const file_handle& file);
+// Both in one.
 std::string read_file(const std::filesystem::path& path);
 
 // Writes bytes to path so that the old file stays whole until the new one is:

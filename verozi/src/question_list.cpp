@@ -61,11 +61,12 @@ void load_list(verozi_state& s) {
   s.error_context = error_context_load_open;
   const std::string name = ask_file_name(s, "Hämta fil - skriv filnamn: ", "");
   if (name.empty()) return;
-  const std::string bytes = list_file::read_file(list_file::find_existing(name));
+  const list_file::file_handle file = list_file::open_for_reading(list_file::find_existing(name));
 
   s.error_context = error_context_load_records;
   s.pair_count = 0;
   s.list_file_name.clear();
+  const std::string bytes = list_file::read_all(file);
   const list_file::read_result r = list_file::parse(bytes);
   if (r.status != list_file::read_status::ok)
     throw console::failure(console::failure_bad_record,
