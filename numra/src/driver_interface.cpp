@@ -1,0 +1,95 @@
+#include "driver_interface.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "console/console.h"
+
+namespace numra {
+
+std::int16_t memory_block::word(int row, int field) const {
+  const std::size_t at = static_cast<std::size_t>(16 * row + 2 * field);
+  const auto v = static_cast<std::uint16_t>(bytes.at(at) | (bytes.at(at + 1) << 8));
+  return static_cast<std::int16_t>(v);
+}
+
+void memory_block::set_word(int row, int field, int value) {
+  const std::size_t at = static_cast<std::size_t>(16 * row + 2 * field);
+  const auto v = static_cast<std::uint16_t>(value);
+  bytes.at(at) = static_cast<std::uint8_t>(v & 0xFF);
+  bytes.at(at + 1) = static_cast<std::uint8_t>(v >> 8);
+}
+
+namespace {
+
+constexpr std::size_t bsave_header_size = 7;
+constexpr std::uint8_t bsave_mark = 0xFD;
+
+[[noreturn]] void refuse(const char* text, const std::string& name) {
+  throw resource_error(std::string(text) + ": " + name);
+}
+
+}  // namespace
+
+void load_bsave(const std::filesystem::path& path, const std::string& name, memory_block& block,
+                std::size_t offset) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) refuse("File not found", name);
+  if (std::filesystem::is_directory(status)) refuse("Path/File access error", name);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (errno == EACCES) refuse("Permission denied", name);
+    refuse("Path/File access error", name);
+  }
+  const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) refuse("Device I/O error", name);
+  if (file.size() < bsave_header_size || static_cast<std::uint8_t>(file[0]) != bsave_mark)
+    refuse("Bad file mode", name);
+  const std::size_t length =
+      static_cast<std::uint8_t>(file[5]) | (static_cast<std::size_t>(static_cast<std::uint8_t>(file[6])) << 8);
+  if (file.size() - bsave_header_size < length) refuse("Input past end", name);
+  if (offset > block.bytes.size() || length > block.bytes.size() - offset) refuse("Out of memory", name);
+  std::memcpy(block.bytes.data() + offset, file.data() + bsave_header_size, length);
+}
+
+void call_driver(console::console& con, const memory_block& driver_memory, const memory_block& screen_buffer,
+                 driver::entry e) {
+  driver::call(e, driver_memory.view(), screen_buffer.view(), con.ega());
+  con.touch();
+}
+
+void set_background_request(memory_block& m) {
+  m.set_word(45, 0, -1);
+  m.set_word(45, 1, -1);
+  m.set_word(45, 2, 736);
+  m.set_word(45, 3, 736);
+  m.set_word(46, 0, 28000 + window_left / 8);
+  m.set_word(46, 1, (window_right - window_left + 1) / 8);
+  m.set_word(46, 2, window_bottom - window_top + 1);
+}
+
+void set_block_copy(memory_block& m, int destination, int source) {
+  m.set_word(70, 5, destination % 65536);
+  m.set_word(70, 7, source % 65536);
+  m.set_word(71, 1, 4);
+  m.set_word(71, 3, 14);
+}
+
+std::int16_t object_shape(const memory_block& m, int row) { return m.word(row, 0); }
+std::int16_t object_x(const memory_block& m, int row) { return m.word(row, 1); }
+std::int16_t object_y(const memory_block& m, int row) { return m.word(row, 2); }
+void set_object_shape(memory_block& m, int row, int shape) { m.set_word(row, 0, shape); }
+void move_object(memory_block& m, int row, int x, int y) {
+  m.set_word(row, 1, x);
+  m.set_word(row, 2, y);
+}
+void put_object(memory_block& m, int row, int x, int y, int shape) {
+  move_object(m, row, x, y);
+  set_object_shape(m, row, shape);
+}
+
+}  // namespace numra

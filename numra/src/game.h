@@ -1,0 +1,34 @@
+// The guessing game as the demonstration shows it: the rolled secret number,
+// the output area that the figure types into, the guesses read from the
+// keyboard and the number card.
+//
+// The output area is text rows 1..6, columns 26..65; output_lines keeps what
+// each row shows so that the area can scroll.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "state.h"
+
+namespace numra {
+
+// The longest guess line: its echo, from column 28, ends at column 65, the
+// right edge of the output area, so a scroll redraws exactly what was shown.
+inline constexpr std::size_t guess_line_limit = 38;
+
+void roll_secret_number(numra_state& s);
+void type_text(numra_state& s);
+void next_output_row(numra_state& s);
+void take_guess(numra_state& s);
+void show_card_number(numra_state& s);
+
+// The one item of a typed line (blanks trimmed, a quoted text without its
+// quotes), or nothing when a comma outside quotes makes it more than one.
+std::optional<std::string> single_item(std::string_view line);
+// The guess an item stands for: its first four characters read as a decimal
+// number, floored; 0 for no number or one outside 0..999.
+std::int16_t guess_from_item(std::string_view item);
+
+}  // namespace numra

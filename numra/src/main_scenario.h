@@ -1,0 +1,24 @@
+// The story numra plays, and the top level that runs it: start-up, the
+// scenario, the end prompt, again and again until the user quits.
+#pragma once
+
+#include "console/console.h"
+#include "state.h"
+
+namespace numra {
+
+// The demonstration from the opening through the guessing turns to the
+// success line. Leaves on Esc by scene_abandoned.
+void run_scenario(numra_state& s);
+
+// Plays numra until the user quits at the end prompt; returns the exit status
+// 0. A resource file that cannot be used ends it with resource_error (and a
+// foreign driver file with driver::driver_error), so that the caller can
+// restore the display before reporting it.
+int run_numra(console::console& con);
+
+// run_numra for runs in process: reports those errors on standard error and
+// returns 1.
+int run_numra_reporting(console::console& con);
+
+}  // namespace numra

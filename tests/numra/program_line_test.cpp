@@ -1,0 +1,52 @@
+// Reading a program line: the sweep's steps, the pointer and the head.
+#include <gtest/gtest.h>
+
+#include "numra_run.h"
+#include "program_line.h"
+
+using namespace numra;
+using numra_test::numra_run;
+
+TEST(read_program_line, sweeps_take_their_number_of_steps) {
+  struct sweep {
+    int line, bubble, steps, pointer_y, around_delay, sweep_head;
+  };
+  const sweep cases[] = {
+      {1, 0, 21, 3, 10, 5},    {16, 0, 30, 138, 10, 3}, {17, 0, 2, 138, 10, 3}, {18, 0, 12, 138, 10, 3},
+      {5, 16, 8, 39, 1, 5},    {14, 17, 8, 120, 10, 3}, {12, 12, 8, 102, 1, 3}, {10, 0, 43, 84, 10, 3},
+      {11, 15, 8, 93, 1, 3},   {11, 0, 6, 93, 10, 3},  {17, 12, 0, 138, 1, 3},
+  };
+  for (const auto& c : cases) {
+    numra_run r;
+    r.started();
+    r.s.program_line = static_cast<std::int16_t>(c.line);
+    r.s.bubble_shape = static_cast<std::int16_t>(c.bubble);
+    std::vector<numra_test::frame_record> frames;
+    numra_test::record_frames(r.s, frames);
+    read_program_line(r.s);
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(c.steps + 2)) << "line " << c.line;
+    EXPECT_EQ(frames.front().delay, c.around_delay) << c.line;
+    EXPECT_EQ(frames.back().delay, c.around_delay) << c.line;
+    if (c.steps > 0) {
+      EXPECT_EQ(frames[1].delay, 0) << c.line;
+      EXPECT_EQ(frames[1].head, c.sweep_head) << c.line;
+    }
+    EXPECT_EQ(r.y(obj_line_pointer), c.pointer_y) << c.line;
+    EXPECT_EQ(r.s.program_line, c.line);
+    EXPECT_EQ(r.s.head_shape, 3);
+  }
+}
+
+TEST(read_program_line, the_sight_lines_reach_the_end_of_the_sweep) {
+  numra_run r;
+  r.started();
+  r.s.program_line = 1;
+  // The last step's dotted lines end at the look point (394, 131) and 10
+  // pixels right of it; they are on the screen when that frame is drawn.
+  bool seen = false;
+  r.s.frame_observer = [&](const numra_state& st) {
+    if (st.frame_delay == 0) seen = r.con.ega().get_pixel(394, 131) == 15 || r.con.ega().get_pixel(404, 131) == 15;
+  };
+  read_program_line(r.s);
+  EXPECT_TRUE(seen);
+}
