@@ -243,10 +243,11 @@ void run_scenario(numra_state& s) {
   success(s);
 }
 
-int run_numra(console::console& con) {
+int run_numra(console::console& con, const std::vector<std::filesystem::path>& folders) {
   for (;;) {
     // A fresh record for every run: new blocks, every value back at its start.
     numra_state s(con);
+    s.resource_folders = folders;
     start_up(s);
     try {
       run_scenario(s);

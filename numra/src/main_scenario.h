@@ -2,7 +2,11 @@
 // scenario, the end prompt, again and again until the user quits.
 #pragma once
 
+#include <filesystem>
+#include <vector>
+
 #include "console/console.h"
+#include "start_up.h"
 #include "state.h"
 
 namespace numra {
@@ -14,8 +18,10 @@ void run_scenario(numra_state& s);
 // Plays numra until the user quits at the end prompt; returns the exit status
 // 0. A resource file that cannot be used ends it with resource_error (and a
 // foreign driver file with driver::driver_error), so that the caller can
-// restore the display before reporting it.
-int run_numra(console::console& con);
+// restore the display before reporting it. The resource files are looked for
+// in `folders`, in order.
+int run_numra(console::console& con,
+              const std::vector<std::filesystem::path>& folders = default_resource_folders());
 
 // run_numra for runs in process: reports those errors on standard error and
 // returns 1.

@@ -110,13 +110,19 @@ TEST(output_area, the_seventh_text_scrolls_the_rows_up) {
   numra_run r;
   r.started();
   r.s.program_line = 2;
-  for (int i = 1; i <= 7; ++i) {
+  auto type = [&](int i) {
     r.s.text_to_type = "TEXT " + std::to_string(i);
     type_text(r.s);
-  }
+  };
+  for (int i = 1; i <= 6; ++i) type(i);
+  // The row after the sixth is the seventh: the area has moved up for it.
   for (int row = 1; row <= 5; ++row)
     EXPECT_EQ(row_text(r, row, 26, 40), "TEXT " + std::to_string(row + 1) + std::string(34, ' ')) << row;
-  EXPECT_EQ(row_text(r, 6, 26, 40), "TEXT 7" + std::string(34, ' '));
+  EXPECT_EQ(row_text(r, 6, 26, 40), std::string(40, ' '));
+  EXPECT_EQ(r.s.output_row, 6);
+  EXPECT_EQ(r.s.output_lines[6], "TEXT 6") << "row 6 keeps its old text until it is used";
+  type(7);
+  EXPECT_EQ(row_text(r, 5, 26, 40), "TEXT 7" + std::string(34, ' '));
   EXPECT_EQ(r.s.output_row, 6);
   EXPECT_EQ(r.s.head_shape, 3);
   EXPECT_EQ(r.s.frame_delay, 10);

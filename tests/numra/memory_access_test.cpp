@@ -45,7 +45,7 @@ TEST(walk_to, rounds_the_steps_halves_to_even) {
   move_object(r.s.driver_memory, obj_body, 0, 0);
   std::vector<int> xs;
   r.s.frame_observer = [&](const numra_state& st) { xs.push_back(object_x(st.driver_memory, obj_body)); };
-  walk_to(r.s, 80, 0);  // 2.5 a step, 32 steps
+  walk_to(r.s, 80, 48);  // 2.5 and 1.5 a step: 32 steps
   ASSERT_EQ(xs.size(), 32u);
   EXPECT_EQ(xs[0], 2);   // 2.5
   EXPECT_EQ(xs[1], 5);

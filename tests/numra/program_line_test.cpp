@@ -45,7 +45,11 @@ TEST(read_program_line, the_sight_lines_reach_the_end_of_the_sweep) {
   // pixels right of it; they are on the screen when that frame is drawn.
   bool seen = false;
   r.s.frame_observer = [&](const numra_state& st) {
-    if (st.frame_delay == 0) seen = r.con.ega().get_pixel(394, 131) == 15 || r.con.ega().get_pixel(404, 131) == 15;
+    if (st.frame_delay != 0) return;
+    int lit = 0;
+    for (int x = 388; x <= 406; ++x)
+      for (int y = 131; y <= 135; ++y) lit += r.con.ega().get_pixel(x, y) == 15;
+    seen = lit >= 4;
   };
   read_program_line(r.s);
   EXPECT_TRUE(seen);

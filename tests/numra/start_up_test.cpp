@@ -145,17 +145,14 @@ TEST(resources, a_restart_shows_the_introduction_and_loads_every_file_anew) {
   temp_folder t;
   for (const char* name : {"RITMO.KOD", "numra0.sna", "numra1.sna", "numra.SPR"})
     fs::copy_file(fs::path(NUMRA_RESOURCE_DIR) / name, t.path / name);
-  const fs::path old = fs::current_path();
-  fs::current_path(t.path);
   taking_host host("Enter at 3 Esc wait 5 Enter Enter", t.path / "numra.SPR");
   console::console con(host);
   std::string stop;
   try {
-    run_numra(con);
+    run_numra(con, {t.path});
   } catch (const resource_error& e) {
     stop = e.what();
   }
-  fs::current_path(old);
   EXPECT_EQ(stop, "File not found: numra.SPR");
   EXPECT_EQ(host.prompts, 1);
   EXPECT_EQ(host.introductions, 2);
