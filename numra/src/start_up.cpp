@@ -56,11 +56,28 @@ constexpr std::array<initial_object, 9> initial_objects = {{
 
 }  // namespace
 
+namespace {
+
+bool is_inside(const std::filesystem::path& p, const std::filesystem::path& folder) {
+  std::error_code ec;
+  const auto rel = std::filesystem::weakly_canonical(p, ec).lexically_relative(
+      std::filesystem::weakly_canonical(folder, ec));
+  return !ec && !rel.empty() && *rel.begin() != "..";
+}
+
+}  // namespace
+
 std::vector<std::filesystem::path> default_resource_folders() {
   std::vector<std::filesystem::path> folders{std::filesystem::path()};
-#ifdef NUMRA_RESOURCE_DIR
-  folders.emplace_back(NUMRA_RESOURCE_DIR);
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+#if defined(NUMRA_RESOURCE_DIR) && defined(NUMRA_BUILD_TREE)
+  // The build's own folder serves only programs that run from the build, so
+  // that an installed numra never borrows files from a build it came from.
+  if (!ec && is_inside(exe, NUMRA_BUILD_TREE)) folders.emplace_back(NUMRA_RESOURCE_DIR);
 #endif
+  // An installation wherever its prefix is: bin/numra beside share/numra.
+  if (!ec) folders.push_back(exe.parent_path().parent_path() / "share" / "numra");
 #ifdef NUMRA_INSTALLED_DIR
   folders.emplace_back(NUMRA_INSTALLED_DIR);
 #endif
