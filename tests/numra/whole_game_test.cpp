@@ -1,0 +1,66 @@
+// A whole game in process: what the scenario leaves in the state and on the
+// screen (the picture side of it; the text side is in the scenario files).
+#include <gtest/gtest.h>
+
+#include "main_scenario.h"
+#include "numra_run.h"
+
+using namespace numra;
+using numra_test::numra_run;
+
+namespace {
+
+// One label block of the visible screen, or of the second picture's copy.
+std::vector<std::uint8_t> block(const console::ega_memory& ega, int base) {
+  std::vector<std::uint8_t> b;
+  for (int line = 0; line < 14; ++line)
+    for (int plane = 0; plane < 4; ++plane)
+      for (int byte = 0; byte < 4; ++byte) b.push_back(ega.planes[plane][static_cast<std::size_t>(base + line * 80 + byte)]);
+  return b;
+}
+
+}  // namespace
+
+TEST(whole_game, three_guesses_count_three_tries_and_show_the_labels) {
+  // Secret 225 at 09:30:00: below, above, right.
+  numra_run r("Enter wait 100 \"100\" Enter wait 100 \"300\" Enter wait 100 \"225\" Enter", 9 * 3600.0 + 30 * 60);
+  r.started();
+  int tens = -1, units = -1;
+  std::vector<int> outcomes;
+  r.s.frame_observer = [&](const numra_state& st) {
+    if (st.bubble_shape == 21) {
+      tens = object_shape(st.driver_memory, obj_bubble_digit1);
+      units = object_shape(st.driver_memory, obj_bubble_digit2);
+    }
+    if ((st.bubble_shape == 10 || st.bubble_shape == 11 || st.bubble_shape == 12) &&
+        (outcomes.empty() || outcomes.back() != st.bubble_shape))
+      outcomes.push_back(st.bubble_shape);
+  };
+  run_scenario(r.s);
+  EXPECT_EQ(r.s.secret_number, 225);
+  EXPECT_EQ(r.s.tries, 3);
+  EXPECT_EQ(tens, 0);
+  EXPECT_EQ(units, 3);
+  // 100: smaller (10); 300: not smaller (12), larger (11); 225: 12 and 12.
+  EXPECT_EQ(outcomes, (std::vector<int>{10, 12, 11, 12}));
+  // Bubble and card are gone at the end; the figure stands at home.
+  EXPECT_EQ(r.shape(obj_bubble), 0);
+  EXPECT_EQ(r.shape(obj_bubble_digit2), 0);
+  EXPECT_EQ(r.shape(obj_card), 0);
+  EXPECT_EQ(r.x(obj_body), 224);
+  // The three cells' labels were copied from the second picture.
+  for (const int destination : {21974, 21974 + 1762, 21974 + 3525})
+    EXPECT_EQ(block(r.con.ega(), destination), block(r.con.ega(), destination + 464 * 80)) << destination;
+}
+
+TEST(whole_game, esc_in_a_memory_access_leaves_the_scene_at_once) {
+  numra_run r("Enter at 10 Esc", 9 * 3600.0 + 30 * 60);
+  r.started();
+  std::int64_t frames_after_esc = -1;
+  EXPECT_THROW(run_scenario(r.s), scene_abandoned);
+  frames_after_esc = r.s.frames_drawn;
+  // The walk to the memory was under way: the figure stands where it was.
+  EXPECT_NE(r.x(obj_body), 224);
+  EXPECT_LT(r.host.now(), 10.7);
+  EXPECT_GT(frames_after_esc, 0);
+}
