@@ -45,19 +45,21 @@ void load_bsave(const std::filesystem::path& path, const std::string& name, memo
     if (errno == EACCES) refuse("Permission denied", name);
     refuse("Path/File access error", name);
   }
-  const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<char> file((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
   if (in.bad()) refuse("Device I/O error", name);
   if (file.size() < bsave_header_size || static_cast<std::uint8_t>(file[0]) != bsave_mark)
     refuse("Bad file mode", name);
-  const std::size_t length =
-      static_cast<std::uint8_t>(file[5]) | (static_cast<std::size_t>(static_cast<std::uint8_t>(file[6])) << 8);
+  const std::size_t length = static_cast<std::uint8_t>(file[5]) |
+                             (static_cast<std::size_t>(static_cast<std::uint8_t>(file[6])) << 8);
   if (file.size() - bsave_header_size < length) refuse("Input past end", name);
-  if (offset > block.bytes.size() || length > block.bytes.size() - offset) refuse("Out of memory", name);
+  if (offset > block.bytes.size() || length > block.bytes.size() - offset)
+    refuse("Out of memory", name);
   std::memcpy(block.bytes.data() + offset, file.data() + bsave_header_size, length);
 }
 
-void call_driver(console::console& con, const memory_block& driver_memory, const memory_block& screen_buffer,
-                 driver::entry e) {
+void call_driver(console::console& con, const memory_block& driver_memory,
+                 const memory_block& screen_buffer, driver::entry e) {
   driver::call(e, driver_memory.view(), screen_buffer.view(), con.ega());
   con.touch();
 }
@@ -79,10 +81,18 @@ void set_block_copy(memory_block& m, int destination, int source) {
   m.set_word(71, 3, 14);
 }
 
-std::int16_t object_shape(const memory_block& m, int row) { return m.word(row, 0); }
-std::int16_t object_x(const memory_block& m, int row) { return m.word(row, 1); }
-std::int16_t object_y(const memory_block& m, int row) { return m.word(row, 2); }
-void set_object_shape(memory_block& m, int row, int shape) { m.set_word(row, 0, shape); }
+std::int16_t object_shape(const memory_block& m, int row) {
+  return m.word(row, 0);
+}
+std::int16_t object_x(const memory_block& m, int row) {
+  return m.word(row, 1);
+}
+std::int16_t object_y(const memory_block& m, int row) {
+  return m.word(row, 2);
+}
+void set_object_shape(memory_block& m, int row, int shape) {
+  m.set_word(row, 0, shape);
+}
 void move_object(memory_block& m, int row, int x, int y) {
   m.set_word(row, 1, x);
   m.set_word(row, 2, y);

@@ -6,7 +6,9 @@ namespace numra {
 
 namespace {
 
-int add(int a, int b) { return static_cast<std::int16_t>(a + b); }
+int add(int a, int b) {
+  return static_cast<std::int16_t>(a + b);
+}
 
 }  // namespace
 

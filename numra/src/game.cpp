@@ -33,7 +33,9 @@ void hide_bubble(numra_state& s) {
     set_object_shape(s.driver_memory, row, 0);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Reads one line on the current row, echoing it from `column` on.
 std::string read_line(numra_state& s, int row, int column) {
@@ -123,8 +125,10 @@ void next_output_row(numra_state& s) {
 std::optional<std::string> single_item(std::string_view line) {
   bool quoted = false;
   for (char c : line) {
-    if (c == '"') quoted = !quoted;
-    else if (c == ',' && !quoted) return std::nullopt;
+    if (c == '"')
+      quoted = !quoted;
+    else if (c == ',' && !quoted)
+      return std::nullopt;
   }
   const auto first = line.find_first_not_of(' ');
   if (first == std::string_view::npos) return std::string();

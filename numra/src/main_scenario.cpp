@@ -16,7 +16,9 @@ namespace numra {
 namespace {
 
 // The shorthand the script is written in.
-void frame(numra_state& s) { frame_step(s); }
+void frame(numra_state& s) {
+  frame_step(s);
+}
 void frame(numra_state& s, int delay) {
   s.frame_delay = static_cast<std::int16_t>(delay);
   frame_step(s);
@@ -33,7 +35,9 @@ void type(numra_state& s, std::string_view utf8) {
   s.text_to_type = console::cp(utf8);
   type_text(s);
 }
-void bubble(numra_state& s, int shape) { s.bubble_shape = static_cast<std::int16_t>(shape); }
+void bubble(numra_state& s, int shape) {
+  s.bubble_shape = static_cast<std::int16_t>(shape);
+}
 void hide_bubble(numra_state& s) {
   s.bubble_shape = 0;
   set_object_shape(s.driver_memory, obj_bubble_link, 0);

@@ -16,7 +16,9 @@ namespace {
 constexpr std::array<int, 4> label_block_offset = {0, 21974, 21974 + 1762, 21974 + 3525};
 constexpr int second_picture_distance = (584 - 120) * 80;
 
-int round_even(double v) { return static_cast<int>(std::nearbyint(v)); }
+int round_even(double v) {
+  return static_cast<int>(std::nearbyint(v));
+}
 
 struct walk_plan {
   int steps = 32;
@@ -36,9 +38,13 @@ walk_plan plan_walk(double fx, double fy, int tx, int ty) {
   return p;
 }
 
-bool first_access(const numra_state& s) { return s.access_count < 3; }
+bool first_access(const numra_state& s) {
+  return s.access_count < 3;
+}
 
-void set_highlight(numra_state& s, int cell, int shape) { set_object_shape(s.driver_memory, 23 + cell, shape); }
+void set_highlight(numra_state& s, int cell, int shape) {
+  set_object_shape(s.driver_memory, 23 + cell, shape);
+}
 
 void put_card_away(numra_state& s) {
   s.carrying = 0;
@@ -73,7 +79,9 @@ void writing_movement(numra_state& s) {
 
 void place_pen(numra_state& s) {
   auto& m = s.driver_memory;
-  m.set_word(obj_pen, 1, object_x(m, obj_hand1) + s.hold_offset.at(static_cast<std::size_t>(s.hand1_shape)).x + 2);
+  m.set_word(
+      obj_pen, 1,
+      object_x(m, obj_hand1) + s.hold_offset.at(static_cast<std::size_t>(s.hand1_shape)).x + 2);
 }
 
 std::int16_t cell_value(const numra_state& s, int cell) {
@@ -82,7 +90,9 @@ std::int16_t cell_value(const numra_state& s, int cell) {
 
 }  // namespace
 
-int walk_steps(int fx, int fy, int tx, int ty) { return plan_walk(fx, fy, tx, ty).steps; }
+int walk_steps(int fx, int fy, int tx, int ty) {
+  return plan_walk(fx, fy, tx, ty).steps;
+}
 
 void walk_to(numra_state& s, int tx, int ty) {
   auto& m = s.driver_memory;

@@ -12,20 +12,25 @@ constexpr std::uint16_t sight_style = 0x5555;
 constexpr int sweep_start = 194;
 constexpr int short_sweep_end = 240;
 
-bool quick_bubble(int b) { return b == 12 || b == 15 || b == 16; }
+bool quick_bubble(int b) {
+  return b == 12 || b == 15 || b == 16;
+}
 
-int line_row(int line) { return 9 * line + 122; }
+int line_row(int line) {
+  return 9 * line + 122;
+}
 
 }  // namespace
 
-void draw_sight_lines(numra_state& s, int from1_x, int from1_y, int from2_x, int from2_y, int px, int py,
-                      int second_dx) {
+void draw_sight_lines(numra_state& s, int from1_x, int from1_y, int from2_x, int from2_y, int px,
+                      int py, int second_dx) {
   const auto& m = s.driver_memory;
   const int hx = object_x(m, obj_head);
   const int hy = object_y(m, obj_head) + window_top;
   auto& ega = s.con.ega();
   console::draw_line(ega, hx + from1_x, hy + from1_y, px, py, sight_colour, sight_style);
-  console::draw_line(ega, hx + from2_x, hy + from2_y, px + second_dx, py, sight_colour, sight_style);
+  console::draw_line(ega, hx + from2_x, hy + from2_y, px + second_dx, py, sight_colour,
+                     sight_style);
   s.con.touch();
   set_background_request(s.driver_memory);
 }

@@ -15,8 +15,8 @@ void read_program_line(numra_state& s);
 
 // The two dotted bright-white sight lines from the head's screen point H:
 // H + from1 to p and H + from2 to p + (dx, 0); then background_request.
-void draw_sight_lines(numra_state& s, int from1_x, int from1_y, int from2_x, int from2_y, int px, int py,
-                      int second_dx);
+void draw_sight_lines(numra_state& s, int from1_x, int from1_y, int from2_x, int from2_y, int px,
+                      int py, int second_dx);
 
 // The window columns one sweep of program_line visits with the current
 // bubble_shape: first, step 6, last (none when first > last).

@@ -18,9 +18,9 @@ constexpr std::array<int, 20> data_arm_offset = {18, 18, 23, 18, 23, 18, 23, 18,
                                                  23, 18, 45, -4, -6, 12, 1,  20, 8,  12};
 constexpr std::array<int, 20> data_hand_offset = {-1, 16, 0, 17, 7, 16, 13, 15, 25, 7,
                                                   25, 0,  0, 0,  0, 0,  0,  0,  0,  15};
-constexpr std::array<int, 20> data_hand_shape_offset = {0, 0, 0, 0, 0, 0,   0,   0,   0,   0,
+constexpr std::array<int, 20> data_hand_shape_offset = {0, 0, 0, 0,  0, 0,   0,   0, 0,   0,
                                                         0, 0, 0, -7, 0, -18, -28, 0, -16, -18};
-constexpr std::array<int, 18> data_hold_offset = {0,  21, 8,  21, 14, 19, 32,  6,  30,
+constexpr std::array<int, 18> data_hold_offset = {0,  21, 8,  21, 14, 19,  32, 6,   30,
                                                   -2, 30, -2, 17, -2, -30, -2, -28, -2};
 constexpr std::array<int, 18> data_line_end_x = {314, 446, 312, 246, 246, 242, 282, 446, 306,
                                                  446, 224, 272, 232, 278, 230, 370, 380, 446};
@@ -32,7 +32,8 @@ template <std::size_t N, std::size_t M>
 void read_pairs(const std::array<int, N>& line, std::array<offset, M>& table, std::size_t first) {
   static_assert(N % 2 == 0);
   for (std::size_t i = 0; i < N / 2; ++i)
-    table.at(first + i) = {static_cast<std::int16_t>(line[2 * i]), static_cast<std::int16_t>(line[2 * i + 1])};
+    table.at(first + i) = {static_cast<std::int16_t>(line[2 * i]),
+                           static_cast<std::int16_t>(line[2 * i + 1])};
 }
 
 constexpr int text_colour = 15;
@@ -93,7 +94,8 @@ std::filesystem::path find_resource(const numra_state& s, const std::string& nam
   return name;
 }
 
-void load_resource(numra_state& s, const std::string& name, memory_block& block, std::size_t offset) {
+void load_resource(numra_state& s, const std::string& name, memory_block& block,
+                   std::size_t offset) {
   load_bsave(find_resource(s, name), name, block, offset);
 }
 
@@ -123,7 +125,9 @@ void read_built_in_data(numra_state& s) {
   read_pairs(data_cell_stand, s.cell_stand, 1);
 }
 
-const std::array<offset, 6>& cell_look_data() { return data_cell_look; }
+const std::array<offset, 6>& cell_look_data() {
+  return data_cell_look;
+}
 
 void start_up(numra_state& s) {
   s.con.set_mode(console::screen_mode::graphics);
@@ -179,6 +183,7 @@ end_choice end_prompt(numra_state& s) {
   }
 }
 
-numra_state::numra_state(console::console& c) : con(c), resource_folders(default_resource_folders()) {}
+numra_state::numra_state(console::console& c)
+    : con(c), resource_folders(default_resource_folders()) {}
 
 }  // namespace numra

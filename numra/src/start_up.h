@@ -19,7 +19,8 @@ std::vector<std::filesystem::path> default_resource_folders();
 std::filesystem::path find_resource(const numra_state& s, const std::string& name);
 
 // Loads one resource file into block at offset; throws resource_error.
-void load_resource(numra_state& s, const std::string& name, memory_block& block, std::size_t offset);
+void load_resource(numra_state& s, const std::string& name, memory_block& block,
+                   std::size_t offset);
 
 // Loads one picture file into screen_buffer and hands it to the driver;
 // destination and extra go to row 43 words 2 and 4.

@@ -80,7 +80,7 @@ struct numra_state {
   std::int16_t card_value = 0;
   std::int16_t output_row = 0;
   std::array<std::string, 7> output_lines{};  // rows 1..6, code page 437
-  std::string text_to_type;                  // code page 437
+  std::string text_to_type;                   // code page 437
 };
 
 }  // namespace numra

@@ -145,8 +145,8 @@ TEST(frame, esc_ends_the_scene_before_anything_more_is_drawn) {
   EXPECT_THROW(frame_step(r.s), scene_abandoned);
   EXPECT_EQ(r.s.frames_drawn, frames);
   EXPECT_TRUE(picture == r.con.ega().planes);
-  EXPECT_EQ(r.shape(obj_head), 7);   // head and body come before the key check
-  EXPECT_EQ(r.shape(obj_arm1), 1);   // arms after it: not recomputed
+  EXPECT_EQ(r.shape(obj_head), 7);  // head and body come before the key check
+  EXPECT_EQ(r.shape(obj_arm1), 1);  // arms after it: not recomputed
 }
 
 TEST(frame, one_key_is_used_up_per_frame) {

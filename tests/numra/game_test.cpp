@@ -1,9 +1,10 @@
 // The guessing game: reading a guess, the card's digits, the output area's
 // scroll and the typed texts' columns.
+#include "game.h"
+
 #include <gtest/gtest.h>
 
 #include "console/cp437.h"
-#include "game.h"
 #include "headless/snapshot.h"
 #include "numra_run.h"
 
@@ -14,7 +15,8 @@ namespace {
 
 std::string row_text(const numra_run& r, int row, int column, int width) {
   std::string t;
-  for (int c = column; c < column + width; ++c) t += static_cast<char>(r.con.screen().at(0, row, c).ch);
+  for (int c = column; c < column + width; ++c)
+    t += static_cast<char>(r.con.screen().at(0, row, c).ch);
   return console::cp437_to_utf8(t);
 }
 
@@ -86,7 +88,8 @@ TEST(take_guess, backspace_and_esc_edit_and_the_line_stops_at_the_area_edge) {
   numra_run l("Enter \"" + std::string(60, '5') + "\" Enter");
   l.started();
   take_guess(l.s);
-  EXPECT_EQ(row_text(l, 1, 26, 55), "? " + std::string(guess_line_limit, '5') + std::string(55 - 40, ' '));
+  EXPECT_EQ(row_text(l, 1, 26, 55),
+            "? " + std::string(guess_line_limit, '5') + std::string(55 - 40, ' '));
   EXPECT_EQ(l.s.output_lines[1], "? " + std::string(guess_line_limit, '5'));
 }
 
@@ -117,7 +120,8 @@ TEST(output_area, the_seventh_text_scrolls_the_rows_up) {
   for (int i = 1; i <= 6; ++i) type(i);
   // The row after the sixth is the seventh: the area has moved up for it.
   for (int row = 1; row <= 5; ++row)
-    EXPECT_EQ(row_text(r, row, 26, 40), "TEXT " + std::to_string(row + 1) + std::string(34, ' ')) << row;
+    EXPECT_EQ(row_text(r, row, 26, 40), "TEXT " + std::to_string(row + 1) + std::string(34, ' '))
+        << row;
   EXPECT_EQ(row_text(r, 6, 26, 40), std::string(40, ' '));
   EXPECT_EQ(r.s.output_row, 6);
   EXPECT_EQ(r.s.output_lines[6], "TEXT 6") << "row 6 keeps its old text until it is used";
@@ -142,7 +146,8 @@ TEST(output_area, the_success_line_puts_the_count_and_the_word_in_their_columns)
     r.s.program_line = 18;
     r.s.text_to_type = console::cp("FÖRSÖK");
     type_text(r.s);
-    const std::string want = tries < 10 ? "DU KLARADE DET EFTER 3  FÖRSÖK" : "DU KLARADE DET EFTER 12 FÖRSÖK";
+    const std::string want =
+        tries < 10 ? "DU KLARADE DET EFTER 3  FÖRSÖK" : "DU KLARADE DET EFTER 12 FÖRSÖK";
     EXPECT_EQ(row_text(r, 4, 26, 30), want);
     EXPECT_EQ(r.s.output_row, 4);
   }
@@ -158,7 +163,8 @@ TEST(roll_secret_number, the_final_digits_make_the_number) {
   EXPECT_EQ(frames.back().delay, 6);
   EXPECT_EQ(frames.front().delay, 1);
   EXPECT_EQ(r.shape(obj_roll_mark), 1);
-  const int h = r.shape(obj_random_digit1), t = r.shape(obj_random_digit2), u = r.shape(obj_random_digit3);
+  const int h = r.shape(obj_random_digit1), t = r.shape(obj_random_digit2),
+            u = r.shape(obj_random_digit3);
   for (int d : {h, t, u}) {
     EXPECT_GE(d, 1);
     EXPECT_LE(d, 10);

@@ -1,8 +1,9 @@
 // Reading a program line: the sweep's steps, the pointer and the head.
+#include "program_line.h"
+
 #include <gtest/gtest.h>
 
 #include "numra_run.h"
-#include "program_line.h"
 
 using namespace numra;
 using numra_test::numra_run;
@@ -12,9 +13,10 @@ TEST(read_program_line, sweeps_take_their_number_of_steps) {
     int line, bubble, steps, pointer_y, around_delay, sweep_head;
   };
   const sweep cases[] = {
-      {1, 0, 21, 3, 10, 5},    {16, 0, 30, 138, 10, 3}, {17, 0, 2, 138, 10, 3}, {18, 0, 12, 138, 10, 3},
-      {5, 16, 8, 39, 1, 5},    {14, 17, 8, 120, 10, 3}, {12, 12, 8, 102, 1, 3}, {10, 0, 43, 84, 10, 3},
-      {11, 15, 8, 93, 1, 3},   {11, 0, 6, 93, 10, 3},  {17, 12, 0, 138, 1, 3},
+      {1, 0, 21, 3, 10, 5},    {16, 0, 30, 138, 10, 3}, {17, 0, 2, 138, 10, 3},
+      {18, 0, 12, 138, 10, 3}, {5, 16, 8, 39, 1, 5},    {14, 17, 8, 120, 10, 3},
+      {12, 12, 8, 102, 1, 3},  {10, 0, 43, 84, 10, 3},  {11, 15, 8, 93, 1, 3},
+      {11, 0, 6, 93, 10, 3},   {17, 12, 0, 138, 1, 3},
   };
   for (const auto& c : cases) {
     numra_run r;

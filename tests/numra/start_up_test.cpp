@@ -65,15 +65,18 @@ TEST(bsave, each_block_takes_exactly_its_limit_above_its_load_offset) {
   struct limit {
     std::size_t block, offset, most;
   };
-  for (const limit l : {limit{64016, 256, 63760}, limit{64016, 3072, 60944}, limit{64002, 0, 64002}}) {
+  for (const limit l :
+       {limit{64016, 256, 63760}, limit{64016, 3072, 60944}, limit{64002, 0, 64002}}) {
     temp_folder t;
     memory_block m{std::vector<std::uint8_t>(l.block, 0)};
     EXPECT_EQ(load_error(t.write("fits", bsave(l.most)), m, l.offset), "") << l.most;
     EXPECT_EQ(m.bytes.back(), 0xA5) << l.most;
     memory_block untouched{std::vector<std::uint8_t>(l.block, 0)};
-    EXPECT_EQ(load_error(t.write("big", bsave(l.most + 1, 0x5A)), untouched, l.offset), "Out of memory: big")
+    EXPECT_EQ(load_error(t.write("big", bsave(l.most + 1, 0x5A)), untouched, l.offset),
+              "Out of memory: big")
         << l.most;
-    EXPECT_EQ(untouched.bytes, std::vector<std::uint8_t>(l.block, 0)) << "nothing written for " << l.most;
+    EXPECT_EQ(untouched.bytes, std::vector<std::uint8_t>(l.block, 0))
+        << "nothing written for " << l.most;
   }
 }
 
@@ -102,8 +105,9 @@ TEST(resources, a_missing_file_stops_the_run_with_its_name) {
   temp_folder t;
   for (const char* name : {"RITMO.KOD", "numra0.sna", "numra1.sna", "numra.SPR"}) {
     for (const char* other : {"RITMO.KOD", "numra0.sna", "numra1.sna", "numra.SPR"})
-      if (std::string(other) != name) fs::copy_file(fs::path(NUMRA_RESOURCE_DIR) / other, t.path / other,
-                                                  fs::copy_options::overwrite_existing);
+      if (std::string(other) != name)
+        fs::copy_file(fs::path(NUMRA_RESOURCE_DIR) / other, t.path / other,
+                      fs::copy_options::overwrite_existing);
     fs::remove(t.path / name);
     numra_test::numra_run r;
     r.s.resource_folders = {t.path};
@@ -130,7 +134,8 @@ struct taking_host : console::headless::headless_host {
       fs::remove(file);
       ++prompts;
     }
-    if (text.find("DEMONSTRATION AV NUMRA-PROGRAMMET") != std::string::npos && !in_introduction) ++introductions;
+    if (text.find("DEMONSTRATION AV NUMRA-PROGRAMMET") != std::string::npos && !in_introduction)
+      ++introductions;
     in_introduction = text.find("DEMONSTRATION AV NUMRA-PROGRAMMET") != std::string::npos;
   }
   fs::path file;

@@ -15,7 +15,8 @@ std::vector<std::uint8_t> block(const console::ega_memory& ega, int base) {
   std::vector<std::uint8_t> b;
   for (int line = 0; line < 14; ++line)
     for (int plane = 0; plane < 4; ++plane)
-      for (int byte = 0; byte < 4; ++byte) b.push_back(ega.planes[plane][static_cast<std::size_t>(base + line * 80 + byte)]);
+      for (int byte = 0; byte < 4; ++byte)
+        b.push_back(ega.planes[plane][static_cast<std::size_t>(base + line * 80 + byte)]);
   return b;
 }
 
@@ -23,7 +24,8 @@ std::vector<std::uint8_t> block(const console::ega_memory& ega, int base) {
 
 TEST(whole_game, three_guesses_count_three_tries_and_show_the_labels) {
   // Secret 225 at 09:30:00: below, above, right.
-  numra_run r("Enter wait 100 \"100\" Enter wait 100 \"300\" Enter wait 100 \"225\" Enter", 9 * 3600.0 + 30 * 60);
+  numra_run r("Enter wait 100 \"100\" Enter wait 100 \"300\" Enter wait 100 \"225\" Enter",
+              9 * 3600.0 + 30 * 60);
   r.started();
   int tens = -1, units = -1;
   std::vector<int> outcomes;
@@ -50,7 +52,8 @@ TEST(whole_game, three_guesses_count_three_tries_and_show_the_labels) {
   EXPECT_EQ(r.x(obj_body), 224);
   // The three cells' labels were copied from the second picture.
   for (const int destination : {21974, 21974 + 1762, 21974 + 3525})
-    EXPECT_EQ(block(r.con.ega(), destination), block(r.con.ega(), destination + 464 * 80)) << destination;
+    EXPECT_EQ(block(r.con.ega(), destination), block(r.con.ega(), destination + 464 * 80))
+        << destination;
 }
 
 TEST(whole_game, esc_in_a_memory_access_leaves_the_scene_at_once) {
