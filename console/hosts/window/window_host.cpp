@@ -1,12 +1,439 @@
-// Stand-in until the SDL2 window host lands.
 #include "window/window_host.h"
 
+#include <SDL.h>
+#include <langinfo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <clocale>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <limits>
 #include <stdexcept>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/font.h"
+#include "console/keys.h"
+#include "console/system_time.h"
+#include "headless/snapshot.h"
+#include "window/picture_fit.h"
+#include "window/window_keys.h"
 
 namespace console::window {
+namespace {
 
-std::unique_ptr<host> make_window_host(const std::string&) {
-  throw std::runtime_error("this build has no window host");
+std::atomic<int> pending_signal{0};
+
+void on_end_signal(int sig) { pending_signal.store(sig); }
+
+// X takes a window title only if it can be converted to the locale's
+// character set: the Swedish titles need a UTF-8 one.
+void use_utf8_character_type() {
+  const auto utf8 = [] { return std::string(nl_langinfo(CODESET)) == "UTF-8"; };
+  if (utf8()) return;
+  if (std::setlocale(LC_CTYPE, "") && utf8()) return;
+  std::setlocale(LC_CTYPE, "C.UTF-8");
 }
+
+void install_signal_handlers() {
+  struct sigaction sa{};
+  sa.sa_handler = on_end_signal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(sig, &sa, nullptr);
+}
+
+// A blocking wait is cut into slices of this length, so that a signal (which
+// does not wake the event wait) is noticed soon; idle, that is two wake-ups a
+// second and no CPU worth measuring.
+constexpr double kSliceS = 0.5;
+// The text cursor blinks as on the EGA: 16 frames lit, 16 dark at 60 Hz.
+constexpr double kBlinkHalfS = 16.0 / 60.0;
+// How long the title tells where a screenshot went.
+constexpr double kTitleNoticeS = 2.5;
+// The bell: a short square tone, as from the PC's speaker.
+constexpr int kBeepRate = 22050;
+constexpr double kBeepHz = 800, kBeepS = 0.15;
+
+class window_host final : public host {
+ public:
+  explicit window_host(const std::string& title) : title_(title.empty() ? "console" : title) {
+    // Signals end the program through `terminated`, as in the terminal; SDL's
+    // own handlers would turn them into a window close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    use_utf8_character_type();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    install_signal_handlers();
+
+    SDL_Rect desk{0, 0, 1024, 768};
+    SDL_GetDisplayUsableBounds(0, &desk);
+    const pixel_size size = start_size(desk.w, desk.h);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) fail("cannot open a window: ");
+    SDL_SetWindowMinimumSize(window_, 160, 120);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) fail("cannot draw in the window: ");
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ega_width,
+                                 ega_height);
+    if (!texture_) fail("cannot draw in the window: ");
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refresh_s_ = 1.0 / mode.refresh_rate;
+    SDL_StartTextInput();
+    pixels_.assign(static_cast<std::size_t>(ega_width * ega_height), 0);
+    argb_.assign(pixels_.size(), 0);
+  }
+
+  ~window_host() override {
+    close_audio();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  window_host(const window_host&) = delete;
+  window_host& operator=(const window_host&) = delete;
+
+  void present(const screen_model& screen) override {
+    screen_ = &screen;
+    const bool changed = screen.generation != shown_generation_ || screen.mode != shown_mode_;
+    if (!changed && !needs_redraw()) return;
+    if (!visible_) return;  // nothing is seen; the next expose draws it
+    // Every distinct frame stays up for at least one display refresh, so that
+    // a fast animation is seen frame by frame rather than skipped.
+    if (changed) {
+      const double ready = last_present_s_ + refresh_s_;
+      while (real_now() < ready) wait_for_events(ready);
+      if (!visible_) return;
+    }
+    draw();
+  }
+
+  std::string poll_key() override {
+    check_signal();
+    drain_events();
+    // Paused, the program stands still here too, as it would in a wait.
+    while (paused_ && !close_pending_) idle(no_deadline);
+    check_signal();
+    return pop_key();
+  }
+
+  std::string wait_key(double deadline_s) override {
+    for (;;) {
+      check_signal();
+      if (close_pending_) {
+        close_pending_ = false;
+        throw close_requested();
+      }
+      if (!paused_) {
+        if (!keys_.empty()) return pop_key();
+        if (program_now() >= deadline_s) return {};
+      }
+      idle(paused_ ? no_deadline : real_deadline(deadline_s));
+    }
+  }
+
+  void wait_until(double deadline_s) override {
+    for (;;) {
+      check_signal();
+      if (close_pending_) {
+        close_pending_ = false;
+        throw close_requested();
+      }
+      if (!paused_ && program_now() >= deadline_s) return;
+      idle(paused_ ? no_deadline : real_deadline(deadline_s));
+    }
+  }
+
+  // The program's clocks stand still while it is paused.
+  double monotonic_seconds() override { return program_now(); }
+  double time_of_day_seconds() override {
+    const double t = std::fmod(system_time::time_of_day_seconds() - paused_total_s_ - current_pause_s(), 86400.0);
+    return t < 0 ? t + 86400.0 : t;
+  }
+  civil_date today() override { return system_time::today(); }
+
+  void beep() override {
+    if (!audio_) open_audio();
+    if (!audio_) return;
+    std::vector<std::int16_t> tone(static_cast<std::size_t>(kBeepRate * kBeepS));
+    for (std::size_t i = 0; i < tone.size(); ++i)
+      tone[i] = (static_cast<int>(static_cast<double>(i) * 2 * kBeepHz / kBeepRate) & 1) ? 3000 : -3000;
+    SDL_QueueAudio(audio_, tone.data(), static_cast<Uint32>(tone.size() * sizeof tone[0]));
+    SDL_PauseAudioDevice(audio_, 0);
+    audio_close_s_ = real_now() + kBeepS + 0.2;
+  }
+
+  void mode_changed(screen_mode) override { redraw_ = true; }
+
+ private:
+  [[noreturn]] void fail(const char* what) {
+    const std::string message = std::string(what) + SDL_GetError();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+    throw std::runtime_error(message);
+  }
+
+  static double real_now() { return system_time::monotonic_seconds(); }
+  double current_pause_s() const { return paused_ ? real_now() - pause_started_s_ : 0; }
+  double program_now() const { return real_now() - paused_total_s_ - current_pause_s(); }
+  double real_deadline(double program_deadline) const {
+    return program_deadline == no_deadline ? no_deadline : program_deadline + paused_total_s_;
+  }
+
+  void check_signal() {
+    if (const int sig = pending_signal.exchange(0)) throw terminated(sig);
+  }
+
+  std::string pop_key() {
+    if (keys_.empty()) return {};
+    std::string k = std::move(keys_.front());
+    keys_.pop_front();
+    return k;
+  }
+
+  bool blinking() const {
+    return screen_ && visible_ && screen_->mode == screen_mode::text && screen_->cursor.shown;
+  }
+  static bool blink_lit(double t) { return (static_cast<long long>(t / kBlinkHalfS) & 1) == 0; }
+  bool needs_redraw() const { return redraw_ || (blinking() && blink_lit(real_now()) != shown_lit_); }
+
+  // Waits for events until real time `until_s` (or a housekeeping moment),
+  // handles them, and redraws when the window or the cursor asks for it.
+  void idle(double until_s) {
+    double wake = until_s;
+    if (blinking()) wake = std::min(wake, (std::floor(real_now() / kBlinkHalfS) + 1) * kBlinkHalfS);
+    if (title_notice_until_s_ > 0) wake = std::min(wake, title_notice_until_s_);
+    if (audio_) wake = std::min(wake, audio_close_s_);
+    wait_for_events(wake);
+    housekeeping();
+  }
+
+  void housekeeping() {
+    const double now = real_now();
+    if (title_notice_until_s_ > 0 && now >= title_notice_until_s_) {
+      title_notice_until_s_ = 0;
+      update_title();
+    }
+    if (audio_ && now >= audio_close_s_) close_audio();
+    if (screen_ && visible_ && needs_redraw()) {
+      // At most one present a refresh, even for redraws.
+      const double ready = last_present_s_ + refresh_s_;
+      while (real_now() < ready) wait_for_events(ready);
+      if (visible_) draw();
+    }
+  }
+
+  // One blocking wait for events, at most until real time `until_s` and at
+  // most one slice; then every event that waits is handled.
+  void wait_for_events(double until_s) {
+    const double left = std::min(until_s - real_now(), kSliceS);
+    SDL_Event ev;
+    const int ms = left <= 0 ? 0 : static_cast<int>(std::ceil(left * 1000.0));
+    if (ms > 0 ? SDL_WaitEventTimeout(&ev, ms) : SDL_PollEvent(&ev)) {
+      handle(ev);
+      drain_events();
+    }
+  }
+
+  void drain_events() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) handle(ev);
+  }
+
+  void handle(const SDL_Event& ev) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        request_close();
+        break;
+      case SDL_WINDOWEVENT:
+        handle_window_event(ev.window);
+        break;
+      case SDL_KEYDOWN:
+        handle_key(ev.key);
+        break;
+      case SDL_TEXTINPUT:
+        if (!paused_)
+          for (std::uint8_t b : text_input_keys(ev.text.text)) keys_.emplace_back(1, static_cast<char>(b));
+        break;
+      default:
+        break;
+    }
+  }
+
+  void handle_window_event(const SDL_WindowEvent& w) {
+    switch (w.event) {
+      case SDL_WINDOWEVENT_CLOSE:
+        request_close();
+        break;
+      case SDL_WINDOWEVENT_HIDDEN:
+      case SDL_WINDOWEVENT_MINIMIZED:
+        visible_ = false;
+        break;
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        visible_ = true;
+        redraw_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+
+  void request_close() {
+    close_pending_ = true;
+    // A paused program must come back to ask what closing should do.
+    if (paused_) toggle_pause();
+  }
+
+  void handle_key(const SDL_KeyboardEvent& k) {
+    const key_action a = translate_key(k.keysym.sym, static_cast<SDL_Keymod>(k.keysym.mod));
+    switch (a.what) {
+      case key_action::kind::none:
+        return;
+      case key_action::kind::program_key:
+        if (!paused_) keys_.push_back(a.key);
+        return;
+      default:
+        break;
+    }
+    if (k.repeat) return;  // a held host key acts once
+    switch (a.what) {
+      case key_action::kind::fullscreen:
+        fullscreen_ = !fullscreen_;
+        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        redraw_ = true;
+        break;
+      case key_action::kind::screenshot:
+        screenshot();
+        break;
+      case key_action::kind::pause:
+        toggle_pause();
+        break;
+      default:
+        break;
+    }
+  }
+
+  void toggle_pause() {
+    if (paused_) paused_total_s_ += real_now() - pause_started_s_;
+    else pause_started_s_ = real_now();
+    paused_ = !paused_;
+    update_title();
+  }
+
+  void update_title() {
+    std::string t = title_;
+    if (paused_) t += " \xE2\x80\x93 paus (Pause forts\xC3\xA4tter)";
+    if (title_notice_until_s_ > 0) t += " \xE2\x80\x93 " + title_notice_;
+    SDL_SetWindowTitle(window_, t.c_str());
+  }
+
+  void screenshot() {
+    if (!screen_) return;
+    render_screen(*screen_, shown_lit_, pixels_);
+    ega_memory picture;
+    for (int y = 0; y < ega_height; ++y)
+      for (int x = 0; x < ega_width; ++x)
+        picture.set_pixel(x, y, pixels_[static_cast<std::size_t>(y * ega_width + x)]);
+    const std::string name = next_screenshot_name(title_);
+    if (headless::write_png(picture, name)) {
+      title_notice_ = "sparad som " + name;
+    } else {
+      title_notice_ = "kunde inte spara " + name;
+      std::fprintf(stderr, "%s: cannot write %s\n", title_.c_str(), name.c_str());
+    }
+    title_notice_until_s_ = real_now() + kTitleNoticeS;
+    update_title();
+  }
+
+  void draw() {
+    const bool lit = blink_lit(real_now());
+    render_screen(*screen_, lit, pixels_);
+    for (std::size_t i = 0; i < pixels_.size(); ++i) argb_[i] = 0xFF000000u | palette_rgb[pixels_[i] & 15];
+    SDL_UpdateTexture(texture_, nullptr, argb_.data(), ega_width * 4);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const pixel_rect r = fit_picture(w, h);
+    const SDL_Rect dst{r.x, r.y, r.w, r.h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+    last_present_s_ = real_now();
+    shown_generation_ = screen_->generation;
+    shown_mode_ = screen_->mode;
+    shown_lit_ = lit;
+    redraw_ = false;
+  }
+
+  void open_audio() {
+    if (audio_failed_) return;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      audio_failed_ = true;
+      return;
+    }
+    SDL_AudioSpec want{};
+    want.freq = kBeepRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (!audio_) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      audio_failed_ = true;
+    }
+  }
+
+  // The audio device runs a thread of its own; it is closed when the tone is
+  // over, so that an idle program has none.
+  void close_audio() {
+    if (!audio_) return;
+    SDL_CloseAudioDevice(audio_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio_ = 0;
+  }
+
+  std::string title_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<std::uint8_t> pixels_;
+  std::vector<std::uint32_t> argb_;
+  const screen_model* screen_ = nullptr;
+  std::uint64_t shown_generation_ = std::numeric_limits<std::uint64_t>::max();
+  screen_mode shown_mode_ = screen_mode::text;
+  bool shown_lit_ = true;
+  bool redraw_ = true;
+  bool visible_ = true;
+  bool fullscreen_ = false;
+  double refresh_s_ = 1.0 / 60;
+  double last_present_s_ = -1;
+  std::deque<std::string> keys_;
+  bool close_pending_ = false;
+  bool paused_ = false;
+  double pause_started_s_ = 0;
+  double paused_total_s_ = 0;
+  std::string title_notice_;
+  double title_notice_until_s_ = 0;
+  SDL_AudioDeviceID audio_ = 0;
+  bool audio_failed_ = false;
+  double audio_close_s_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<host> make_window_host(const std::string& title) { return std::make_unique<window_host>(title); }
 
 }  // namespace console::window

@@ -1,0 +1,80 @@
+// A small program in the window host for the window's system test and its
+// CPU benchmark: prints every key the program receives on standard output (as
+// the key script names it) and shows it on the screen.
+//   t  prints the program's clocks: "clock MONOTONIC TIME_OF_DAY"
+//   g  switches to graphics mode and draws lines and text into the EGA memory
+//   q  ends; closing the window prints "close" and ends.
+// --cursor shows the blinking text cursor.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/keys.h"
+#include "host_factory.h"
+
+namespace {
+
+void draw_graphics(console::console& con) {
+  con.set_mode(console::screen_mode::graphics);
+  auto& ega = con.ega();
+  for (int c = 0; c < 16; ++c)
+    for (int y = 200; y < 240; ++y) console::draw_line(ega, c * 40, y, c * 40 + 39, y, c);
+  console::draw_line(ega, 0, 0, 639, 349, 14);
+  console::draw_line(ega, 0, 349, 639, 0, 12, 0x5555);
+  con.touch();
+  con.set_colours(15, 0);
+  con.locate(2, 26);
+  con.write_text(console::cp("JAG HAR ETT TAL MELLAN 0 OCH 1000"));
+  con.set_colours(11, 0);
+  con.locate(25, 19);
+  con.write_text(console::cp("TRYCK ENTER FÖR OMSTART, ESC FÖR ATT SLUTA"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool cursor = argc > 1 && std::strcmp(argv[1], "--cursor") == 0;
+  try {
+    auto host = console::make_host({console::host_kind::window, "probe"});
+    console::console con(*host);
+    con.set_mode(console::screen_mode::text);
+    con.set_colours(0, 3);
+    con.clear_screen();
+    con.write_text(console::cp("ready  åäö ÅÄÖ ─│┌┐└┘├┤┬┴┼ ═║╔╗╚╝ ░▒▓█ ►◄"));
+    con.locate(1, 7, cursor);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    int row = 3;
+    for (;;) {
+      const std::string key = con.wait_key();
+      if (key == "q") return 0;
+      std::string text = console::keys::name_of(key);
+      if (key.size() == 1) text += " " + std::to_string(static_cast<unsigned char>(key[0]));
+      if (key == "t")
+        std::printf("clock %.3f %.3f\n", con.monotonic_seconds(), static_cast<double>(con.clock_seconds()));
+      else
+        std::printf("%s\n", text.c_str());
+      std::fflush(stdout);
+      if (key == "g") {
+        draw_graphics(con);
+        continue;
+      }
+      if (con.mode() == console::screen_mode::text) {
+        con.locate(row, 1);
+        con.write_text(console::cp(text) + "        ");
+        con.locate(1, 7);
+        row = row >= 24 ? 3 : row + 1;
+      }
+    }
+  } catch (const console::close_requested&) {
+    std::printf("close\n");
+    return 0;
+  } catch (const console::terminated& t) {
+    return 128 + t.signal;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "window_probe: %s\n", e.what());
+    return 1;
+  }
+}
