@@ -1,0 +1,141 @@
+// The window host with a real SDL window on the off-screen video driver, fed
+// with SDL events as a user's keyboard and window manager would send them:
+// keys reach the program in order and the window's own keys do not, a close
+// is reported and the window goes on, Pause stops the program's clocks, and
+// every frame stays up for one display refresh.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "console/system_time.h"
+#include "window/window_host.h"
+
+namespace {
+
+class window_host_test : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    dir_ = std::filesystem::temp_directory_path() / ("window_host_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    old_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    host_ = console::window::make_window_host("probe");
+    con_ = std::make_unique<console::console>(*host_);
+  }
+  void TearDown() override {
+    con_.reset();
+    host_.reset();
+    std::filesystem::current_path(old_dir_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  static void push_key(SDL_Keycode sym, Uint16 mod = KMOD_NONE) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.state = SDL_PRESSED;
+    ev.key.keysym.sym = sym;
+    ev.key.keysym.mod = mod;
+    SDL_PushEvent(&ev);
+  }
+  static void push_text(const char* utf8) {
+    SDL_Event ev{};
+    ev.type = SDL_TEXTINPUT;
+    SDL_strlcpy(ev.text.text, utf8, sizeof ev.text.text);
+    SDL_PushEvent(&ev);
+  }
+  static void push_close() {
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&ev);
+  }
+
+  std::filesystem::path dir_, old_dir_;
+  std::unique_ptr<console::host> host_;
+  std::unique_ptr<console::console> con_;
+};
+
+TEST_F(window_host_test, keys_arrive_in_order_and_the_windows_own_keys_never_do) {
+  con_->write_text("ready");
+  push_key(SDLK_F2);
+  push_text("å");
+  push_key(SDLK_F12);  // a screenshot, not a key of the program
+  push_key(SDLK_F11);  // fullscreen on ...
+  push_key(SDLK_F11);  // ... and off
+  push_key(SDLK_RETURN);
+  EXPECT_EQ(console::keys::f2, con_->wait_key());
+  EXPECT_EQ("\x86", con_->wait_key());
+  EXPECT_EQ(console::keys::enter, con_->wait_key());
+  EXPECT_EQ("", con_->poll_key());
+  // The screenshot: a PNG of 640 × 350 in the current folder.
+  std::ifstream png("probe-001.png", std::ios::binary);
+  ASSERT_TRUE(png) << "no screenshot written";
+  unsigned char header[24] = {};
+  png.read(reinterpret_cast<char*>(header), sizeof header);
+  EXPECT_EQ(640, (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19]);
+  EXPECT_EQ(350, (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23]);
+}
+
+TEST_F(window_host_test, a_close_is_reported_out_of_the_wait_and_the_window_goes_on) {
+  push_close();
+  EXPECT_THROW(con_->wait_key(), console::close_requested);
+  // The program may ask a question before it ends: the window still works.
+  push_text("j");
+  EXPECT_EQ("j", con_->wait_key());
+  push_close();
+  EXPECT_THROW(con_->wait_until(con_->monotonic_seconds() + 10), console::close_requested);
+}
+
+TEST_F(window_host_test, a_deadline_ends_the_wait_for_a_key) {
+  const double t0 = con_->monotonic_seconds();
+  EXPECT_EQ("", con_->wait_key_until(t0 + 0.05));
+  EXPECT_GE(con_->monotonic_seconds(), t0 + 0.05);
+}
+
+Uint32 push_pause_and_a_key(Uint32, void*) {
+  SDL_Event ev{};
+  ev.type = SDL_KEYDOWN;
+  ev.key.keysym.sym = SDLK_PAUSE;
+  SDL_PushEvent(&ev);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "z", sizeof text.text.text);
+  SDL_PushEvent(&text);
+  return 0;
+}
+
+TEST_F(window_host_test, pause_stops_the_program_and_its_clocks_until_pressed_again) {
+  push_key(SDLK_PAUSE);
+  push_text("x");  // typed while paused: not for the program
+  SDL_AddTimer(300, push_pause_and_a_key, nullptr);
+  const double real0 = console::system_time::monotonic_seconds();
+  const double mono0 = con_->monotonic_seconds();
+  const double tod0 = con_->clock_seconds();
+  EXPECT_EQ("z", con_->wait_key());
+  const double real_s = console::system_time::monotonic_seconds() - real0;
+  EXPECT_GE(real_s, 0.29);
+  // The paused time is not on the program's clocks.
+  EXPECT_LT(con_->monotonic_seconds() - mono0, real_s - 0.25);
+  EXPECT_LT(std::fabs(con_->clock_seconds() - tod0), real_s - 0.2);
+}
+
+TEST_F(window_host_test, a_new_frame_waits_until_the_last_one_was_up_for_a_refresh) {
+  con_->write_text("1");
+  con_->poll_key();  // presents frame 1
+  const double t1 = console::system_time::monotonic_seconds();
+  con_->write_text("2");
+  con_->poll_key();  // frame 2 may not replace frame 1 before a refresh has passed
+  EXPECT_GE(console::system_time::monotonic_seconds() - t1, 1.0 / 60 - 0.002);
+  // An unchanged screen costs no wait.
+  const double t2 = console::system_time::monotonic_seconds();
+  for (int i = 0; i < 5; ++i) con_->poll_key();
+  EXPECT_LT(console::system_time::monotonic_seconds() - t2, 1.0 / 60);
+}
+
+}  // namespace
