@@ -21,6 +21,10 @@ class window_host_test : public testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Software drawing: no GL library is loaded, which the sanitizers would
+    // blame for the memory it keeps to its end.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     dir_ = std::filesystem::temp_directory_path() / ("window_host_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
     old_dir_ = std::filesystem::current_path();

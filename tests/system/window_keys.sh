@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The key convention through the SDL window under a real X server: F1..F10,
+# cursor keys, Enter, Backspace, Esc and Swedish letters reach the program as
+# it expects them; F11, F12, Alt+Enter and Pause never do; Pause stops the
+# program's clock; closing the window is reported to the program.
+set -euo pipefail
+source "$(dirname "$0")/window_x.bash"
+probe="$BUILD_DIR/tests/window_probe"
+work="$(mktemp -d /tmp/window-keys.XXXXXX)"
+trap 'kill "${probe_pid:-}" 2>/dev/null || true; stop_x; rm -rf "$work"' EXIT
+start_x "$work"
+
+cd "$work"
+"$probe" >"$work/out" 2>"$work/err" &
+probe_pid=$!
+win="$(window_of "$probe_pid")"
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+lines() { wc -l <"$work/out"; }
+wait_lines() {  # waits until the probe has printed N lines
+  for _ in $(seq 100); do [ "$(lines)" -ge "$1" ] && return 0; sleep 0.05; done
+  echo "the probe printed $(lines) lines, not $1:"; cat "$work/out" "$work/err"; return 1
+}
+wait_lines 1
+
+# One xdotool key name per program key; F11/F12 are the window's own and are
+# sent in between: the program must not see them.
+xdotool key F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F11 F12 Up Down Left Right Prior Next Home End Delete \
+  Return BackSpace Escape Tab aring adiaeresis odiaeresis shift+aring shift+adiaeresis shift+odiaeresis \
+  eacute a shift+a
+cat >"$work/want" <<'WANT'
+ready
+F1
+F2
+F3
+F4
+F5
+F6
+F7
+F8
+F9
+F10
+Up
+Down
+Left
+Right
+PgUp
+PgDn
+Home
+End
+Del
+Enter 13
+Backspace 8
+Esc 27
+Tab 9
+"å" 134
+"ä" 132
+"ö" 148
+"Å" 143
+"Ä" 142
+"Ö" 153
+"é" 130
+"a" 97
+"A" 65
+WANT
+wait_lines "$(wc -l <"$work/want")"
+diff -u "$work/want" "$work/out"
+ls "$work"/probe-001.png >/dev/null  # F12 wrote a screenshot
+
+# Pause: the program's clock stands still while it is paused.
+n="$(lines)"
+xdotool key t
+wait_lines $((n + 1))
+xdotool key Pause
+sleep 1.2
+xdotool key Pause t
+wait_lines $((n + 2))
+clock_s="$(tail -2 "$work/out" | awk '/^clock/ {v[n++]=$2} END {printf "%.3f", v[1]-v[0]}')"
+echo "program clock during 1.2 s of pause and the keys around it: $clock_s s"
+awk -v d="$clock_s" 'BEGIN { exit !(d >= 0 && d < 0.6) }'
+
+# Closing the window (Alt+F4 of the window manager) reaches the program.
+xdotool key alt+F4
+wait "$probe_pid"
+probe_pid=""
+[ "$(tail -1 "$work/out")" = close ]
+echo "window keys: 1 passed, 0 failed"

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# verozi in its own window under a real X server: the start size, the main
+# screen as a screenshot (F12) with its colours where they belong, F2 opening
+# the File menu and Esc closing it, Alt+Enter toggling fullscreen, and closing
+# the window ending a program with nothing unsaved.
+set -euo pipefail
+source "$(dirname "$0")/window_x.bash"
+verozi="$BUILD_DIR/verozi/verozi"
+work="$(mktemp -d /tmp/window-verozi.XXXXXX)"
+trap 'kill "${pid:-}" 2>/dev/null || true; stop_x; rm -rf "$work"' EXIT
+start_x "$work"
+im() { "$(command -v convert-im6.q16 || echo convert)" "$@"; }
+differing_pixels() { "$(command -v compare-im6.q16 || echo compare)" -metric AE "$1" "$2" null: 2>&1 || true; }
+pixel() { im "$1" -format "%[hex:p{$2,$3}]" info:; }
+
+cd "$work"
+"$verozi" --window 2>"$work/err" &
+pid=$!
+win="$(window_of "$pid")"
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+# 700 lines shown 933 wide on a 1280 × 1024 desktop.
+wait_for_size "$win" 933x700
+
+shot() {  # presses F12 and waits for the numbered file
+  xdotool key F12
+  for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done
+  echo "no screenshot $1"; cat "$work/err"; return 1
+}
+shot verozi-001.png
+[ "$(im verozi-001.png -format '%wx%h' info:)" = 640x350 ]
+# The top bar (row 1) and the status line (row 24) are cyan, the work area black.
+[ "$(pixel verozi-001.png 2 2)" = 00AAAA ]
+[ "$(pixel verozi-001.png 300 330)" = 00AAAA ]
+[ "$(pixel verozi-001.png 300 150)" = 000000 ]
+# The top bar's separators (│, black on cyan) run through the whole row.
+col="$(for x in $(seq 80 200); do [ "$(pixel verozi-001.png "$x" 7)" = 000000 ] && { echo "$x"; break; }; done)"
+for y in 0 13; do [ "$(pixel verozi-001.png "$col" "$y")" = 000000 ]; done
+
+# F2 opens the File menu (the screen changes); Esc closes it again.
+xdotool key F2
+sleep 0.3
+shot verozi-002.png
+[ "$(differing_pixels verozi-001.png verozi-002.png)" != 0 ]
+xdotool key Escape
+sleep 0.3
+shot verozi-003.png
+[ "$(differing_pixels verozi-001.png verozi-003.png)" = 0 ]
+
+# Alt+Enter: fullscreen and back.
+xdotool key alt+Return
+wait_for_size "$win" 1280x1024
+xdotool key alt+Return
+wait_for_size "$win" 933x700
+
+# Closing the window with nothing unsaved ends verozi.
+xdotool key alt+F4
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+if kill -0 "$pid" 2>/dev/null; then echo "verozi did not end on close"; exit 1; fi
+wait "$pid"
+pid=""
+echo "window verozi: 1 passed, 0 failed"

@@ -1,0 +1,57 @@
+# Shared by the window tests and the window benchmark: a private X display
+# (Xvfb) with a window manager, so that fullscreen and closing work as on a
+# desktop, and the Swedish keyboard layout, so that å ä ö can be typed.
+#   start_x WORKDIR   sets DISPLAY; stop_x ends what start_x started.
+# WINDOW_TEST_DISPLAY=:N uses that display number instead of a free one.
+
+# Under the sanitizers: SDL2 itself reads past a string of its own (see the
+# suppressions file), and the libraries it loads for X (D-Bus, the GL driver)
+# keep memory to the end. Our own code's leaks are checked by the unit tests,
+# which run the window host without those libraries.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/window_asan.supp:detect_leaks=0"
+
+start_x() {
+  local work="$1"
+  if [ -n "${WINDOW_TEST_DISPLAY:-}" ]; then
+    Xvfb "$WINDOW_TEST_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    x_pid=$!
+    export DISPLAY="$WINDOW_TEST_DISPLAY"
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  else
+    # Xvfb picks a free display number and writes it once it is ready.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    x_pid=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+    export DISPLAY=":$(head -1 "$work/display")"
+  fi
+  xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; return 1; }
+  openbox >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+  setxkbmap se
+}
+
+stop_x() {
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+
+# The X window of a process, once it is shown.
+window_of() {
+  local pid="$1" w=""
+  for _ in $(seq 200); do
+    w="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)" && [ -n "$w" ] && break
+    sleep 0.05
+  done
+  [ -n "$w" ] || { echo "no window for process $pid" >&2; return 1; }
+  echo "$w"
+}
+
+# Client size of a window, "WxH".
+size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+
+wait_for_size() {  # window, "WxH"
+  for _ in $(seq 100); do [ "$(size_of "$1")" = "$2" ] && return 0; sleep 0.05; done
+  echo "window $1 is $(size_of "$1"), not $2"; return 1
+}
