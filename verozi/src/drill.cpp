@@ -204,6 +204,10 @@ namespace {
 
 constexpr int text_column = 15;
 const std::string blanks_40(40, ' ');
+// Rows 7 and 13 are blanked to the end of the row: a text from a hand-made
+// file may have reached past the usual 40 columns, and what it left there
+// would read as part of the next question or verdict.
+const std::string blanks_to_row_end(80 - text_column + 1, ' ');
 
 // A text from a hand-made file may be longer than any typed one: it is cut
 // where its row ends rather than running on into the rows below.
@@ -229,7 +233,7 @@ class screen_user final : public drill_user {
     auto& con = s_.con;
     con.set_colours(7, 0);
     con.locate(7, text_column);
-    con.write_text(blanks_40);
+    con.write_text(blanks_to_row_end);
     con.locate(7, text_column);
     con.write_text(fit_row(shown, text_column));
     con.locate(9, text_column);
@@ -237,7 +241,7 @@ class screen_user final : public drill_user {
     if (run.attempt == 0) {
       // The verdict of the previous pair goes.
       con.locate(13, text_column);
-      con.write_text(blanks_40);
+      con.write_text(blanks_to_row_end);
     }
     con.locate(11, text_column);
     entry = line_input(s_, 35, "");
