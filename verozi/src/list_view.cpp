@@ -92,6 +92,10 @@ void edit_marked(verozi_state& s, list_view_visit& v) {
   const std::string question = line_input(s, text_length, p.question);
   if (question.empty()) return;
 
+  // A question from a hand-made file may be longer than the answer's field;
+  // its tail must not stand behind the answer as if it belonged to it.
+  con.locate(25, edit_prompt_column);
+  con.write_text(std::string(console::screen_columns - edit_prompt_column, ' '));
   con.locate(25, edit_prompt_column);
   con.write_text(cp("- skriv svaret: "));
   const std::string answer = line_input(s, text_length, p.answer);
