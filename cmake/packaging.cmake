@@ -72,9 +72,9 @@ set(VN_PACKAGE_MAINTAINER "verozi och numra <verozi@localhost>"
 set(CPACK_PACKAGE_CONTACT ${VN_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Swedish teaching programs: a word-list drill and a look inside a computer")
+# The summary is the first line of the Description field; this is the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Swedish teaching programs: a word-list drill and a look inside a computer
-verozi drills lists of question/answer pairs (vocabulary and the like) on a
+    "verozi drills lists of question/answer pairs (vocabulary and the like) on a
 25 x 80 text screen, in a terminal or in a window of its own: typing in and
 editing lists, drills that re-queue wrong answers, results with bars,
 printing and built-in help.
@@ -88,6 +88,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Printing hands the list to the print spooler through lp.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS cups-client)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -19,16 +19,17 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 expected=(
   bin/verozi
+  bin/numra
   share/man/man1/verozi.1.gz
   share/man/man1/numra.1.gz
   share/applications/verozi.desktop
   share/applications/numra.desktop
+  share/numra/RITMO.KOD
+  share/numra/numra0.sna
+  share/numra/numra1.sna
+  share/numra/numra.SPR
   share/doc/verozi/README.md
 )
-# numra's part runs where the build has made numra.
-have_numra=0
-[ -x "$BUILD_DIR/numra/numra" ] && have_numra=1
-[ "$have_numra" -eq 1 ] && expected+=(bin/numra share/numra/RITMO.KOD share/numra/numra0.sna share/numra/numra1.sna share/numra/numra.SPR)
 for example in "$SOURCE_DIR"/examples/*.txt; do
   expected+=("share/verozi/examples/$(basename "$example")")
 done
@@ -40,7 +41,9 @@ done
 for f in "${expected[@]}"; do
   [ -s "$prefix/$f" ] || fail "not installed: $f"
 done
-[ -x "$prefix/bin/verozi" ] || fail "bin/verozi is not executable"
+for p in verozi numra; do
+  [ -x "$prefix/bin/$p" ] || fail "bin/$p is not executable"
+done
 [ "$failures" -eq 0 ] || { echo "installed:"; (cd "$prefix" && find . -type f | sort); exit 1; }
 
 cd "$elsewhere"
@@ -76,7 +79,6 @@ status=0
 PATH="$prefix/bin:$PATH" CONSOLE_SNAPSHOTS="$snaps" CONSOLE_KEYS='snapshot desktop' $exec_line >"$work/desktop.out" 2>&1 || status=$?
 [ "$status" -eq 0 ] && grep -qF 'F10 Förhör' "$snaps/desktop.txt" || fail "'$exec_line' did not start verozi: $(cat "$work/desktop.out")"
 
-if [ "$have_numra" -eq 1 ]; then
 # numra: the introduction, Enter, the scene drawn from the installed pictures,
 # Esc in the animation and Esc at the end prompt.
 snaps="$work/numra-snaps"
@@ -104,7 +106,6 @@ else
   [ "$status" -eq 1 ] || fail "numra without its resource files ended with status $status"
   grep -qiF 'not found' "$work/numra-missing.out" || fail "numra did not say what is missing: $(cat "$work/numra-missing.out")"
   mv "$work/numra-away" "$prefix/share/numra"
-fi
 fi
 
 # The installed manual pages render without a single warning.
