@@ -33,18 +33,7 @@ constexpr int kCursorBottom = 12;
 
 void render_text(const screen_model& screen, bool cursor_lit, std::span<std::uint8_t> pixels) {
   for (int row = 1; row <= screen_rows; ++row)
-    for (int column = 1; column <= screen_columns; ++column) {
-      const cell& c = screen.at(0, row, column);
-      const glyph_bitmap& g = glyph_of(c.ch);
-      const bool cursor_here = cursor_lit && screen.cursor.shown && screen.cursor.row == row &&
-                               screen.cursor.column == column;
-      for (int r = 0; r < glyph_height; ++r) {
-        std::uint8_t bits = g[static_cast<std::size_t>(r)];
-        if (cursor_here && r >= kCursorTop && r <= kCursorBottom) bits = 0xFF;
-        auto* out = &pixels[static_cast<std::size_t>(((row - 1) * glyph_height + r) * ega_width + (column - 1) * glyph_width)];
-        for (int x = 0; x < glyph_width; ++x) out[x] = (bits & (0x80 >> x)) ? (c.fg & 15) : (c.bg & 7);
-      }
-    }
+    for (int column = 1; column <= screen_columns; ++column) render_cell(screen, row, column, cursor_lit, pixels);
 }
 
 void render_graphics(const ega_memory& ega, std::span<std::uint8_t> pixels) {
@@ -59,6 +48,21 @@ void render_graphics(const ega_memory& ega, std::span<std::uint8_t> pixels) {
 }
 
 }  // namespace
+
+void render_cell(const screen_model& screen, int row, int column, bool cursor_lit, std::span<std::uint8_t> pixels) {
+  if (row < 1 || row > screen_rows || column < 1 || column > screen_columns) return;
+  if (pixels.size() < static_cast<std::size_t>(ega_width * ega_height)) return;
+  const cell& c = screen.at(0, row, column);
+  const glyph_bitmap& g = glyph_of(c.ch);
+  const bool cursor_here =
+      cursor_lit && screen.cursor.shown && screen.cursor.row == row && screen.cursor.column == column;
+  for (int r = 0; r < glyph_height; ++r) {
+    std::uint8_t bits = g[static_cast<std::size_t>(r)];
+    if (cursor_here && r >= kCursorTop && r <= kCursorBottom) bits = 0xFF;
+    auto* out = &pixels[static_cast<std::size_t>(((row - 1) * glyph_height + r) * ega_width + (column - 1) * glyph_width)];
+    for (int x = 0; x < glyph_width; ++x) out[x] = (bits & (0x80 >> x)) ? (c.fg & 15) : (c.bg & 7);
+  }
+}
 
 void render_screen(const screen_model& screen, bool cursor_lit, std::span<std::uint8_t> pixels) {
   if (pixels.size() < static_cast<std::size_t>(ega_width * ega_height)) return;

@@ -21,8 +21,10 @@ class window_host_test : public testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    // Software drawing: no GL library is loaded, which the sanitizers would
-    // blame for the memory it keeps to its end.
+    // SDL's renderer in software: the drawing of a desktop with a graphics
+    // card, without loading a GL library, which the sanitizers would blame for
+    // the memory it keeps to its end. (Drawing into the window's own pixels
+    // is what the tests under Xvfb see.)
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     dir_ = std::filesystem::temp_directory_path() / ("window_host_" + std::to_string(::getpid()));

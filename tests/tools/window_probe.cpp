@@ -3,6 +3,7 @@
 // the key script names it) and shows it on the screen.
 //   t  prints the program's clocks: "clock MONOTONIC TIME_OF_DAY"
 //   g  switches to graphics mode and draws lines and text into the EGA memory
+//   b  rings the bell
 //   q  ends; closing the window prints "close" and ends.
 // --cursor shows the blinking text cursor.
 #include <cstdio>
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
       else
         std::printf("%s\n", text.c_str());
       std::fflush(stdout);
+      if (key == "b") con.beep();
       if (key == "g") {
         draw_graphics(con);
         continue;

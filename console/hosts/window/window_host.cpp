@@ -4,6 +4,7 @@
 #include <langinfo.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <clocale>
 #include <cmath>
@@ -77,11 +78,7 @@ class window_host final : public host {
                                SDL_WINDOW_RESIZABLE);
     if (!window_) fail("cannot open a window: ");
     SDL_SetWindowMinimumSize(window_, 160, 120);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) fail("cannot draw in the window: ");
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ega_width,
-                                 ega_height);
-    if (!texture_) fail("cannot draw in the window: ");
+    choose_drawing();
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refresh_s_ = 1.0 / mode.refresh_rate;
     SDL_StartTextInput();
@@ -91,6 +88,7 @@ class window_host final : public host {
 
   ~window_host() override {
     close_audio();
+    if (picture_) SDL_FreeSurface(picture_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -119,8 +117,10 @@ class window_host final : public host {
     check_signal();
     drain_events();
     // Paused, the program stands still here too, as it would in a wait.
-    while (paused_ && !close_pending_) idle(no_deadline);
-    check_signal();
+    while (paused_ && !close_pending_) {
+      idle(no_deadline);
+      check_signal();
+    }
     return pop_key();
   }
 
@@ -175,6 +175,7 @@ class window_host final : public host {
  private:
   [[noreturn]] void fail(const char* what) {
     const std::string message = std::string(what) + SDL_GetError();
+    if (picture_) SDL_FreeSurface(picture_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -358,9 +359,64 @@ class window_host final : public host {
     update_title();
   }
 
+  // Drawing goes through the graphics card where there is one. Where GL is
+  // itself done by the processor (a virtual X server, a machine without a
+  // graphics driver), every frame through it wakes a dozen threads: there the
+  // picture is scaled into the window's own pixels instead, and a blink of the
+  // cursor redraws only the band of its text row. A renderer asked for by
+  // name (SDL_RENDER_DRIVER) is used as asked.
+  void choose_drawing() {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    SDL_RendererInfo info{};
+    const bool asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (asked || !gl_done_by_processor(info))) {
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ega_width,
+                                   ega_height);
+      if (texture_) return;
+    }
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* window_pixels = SDL_GetWindowSurface(window_);
+    if (!window_pixels) fail("cannot draw in the window: ");
+    picture_ = SDL_CreateRGBSurfaceWithFormat(0, ega_width, ega_height, 32, window_pixels->format->format);
+    if (!picture_) fail("cannot draw in the window: ");
+  }
+
+  static bool gl_done_by_processor(const SDL_RendererInfo& info) {
+    const std::string name = info.name ? info.name : "";
+    if (name == "software") return true;
+    if (name.rfind("opengl", 0) != 0) return false;
+    using get_string_fn = const unsigned char* (*)(unsigned int);
+    auto get_string = reinterpret_cast<get_string_fn>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get_string) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* renderer = get_string(kGlRenderer);
+    const std::string r = renderer ? reinterpret_cast<const char*>(renderer) : "";
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+      if (r.find(soft) != std::string::npos) return true;
+    return false;
+  }
+
   void draw() {
     const bool lit = blink_lit(real_now());
-    render_screen(*screen_, lit, pixels_);
+    // Only the cursor's blink changed: one cell of the picture.
+    const bool blink_only = !redraw_ && screen_->generation == shown_generation_ && screen_->mode == shown_mode_ &&
+                            screen_->mode == screen_mode::text;
+    if (blink_only)
+      render_cell(*screen_, screen_->cursor.row, screen_->cursor.column, lit, pixels_);
+    else
+      render_screen(*screen_, lit, pixels_);
+    if (renderer_) present_through_renderer();
+    else present_into_window(blink_only ? screen_->cursor.row : 0);
+    last_present_s_ = real_now();
+    shown_generation_ = screen_->generation;
+    shown_mode_ = screen_->mode;
+    shown_lit_ = lit;
+    redraw_ = false;
+  }
+
+  void present_through_renderer() {
     for (std::size_t i = 0; i < pixels_.size(); ++i) argb_[i] = 0xFF000000u | palette_rgb[pixels_[i] & 15];
     SDL_UpdateTexture(texture_, nullptr, argb_.data(), ega_width * 4);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -371,11 +427,49 @@ class window_host final : public host {
     const SDL_Rect dst{r.x, r.y, r.w, r.h};
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
-    last_present_s_ = real_now();
-    shown_generation_ = screen_->generation;
-    shown_mode_ = screen_->mode;
-    shown_lit_ = lit;
-    redraw_ = false;
+  }
+
+  // The picture scaled into the window's pixels: all of it, or (text_row > 0)
+  // only the band of that text row.
+  void present_into_window(int text_row) {
+    SDL_Surface* window_pixels = SDL_GetWindowSurface(window_);
+    if (!window_pixels) return;
+    if (window_pixels->format->format != picture_->format->format) {
+      SDL_FreeSurface(picture_);
+      picture_ = SDL_CreateRGBSurfaceWithFormat(0, ega_width, ega_height, 32, window_pixels->format->format);
+      if (!picture_) return;
+      text_row = 0;
+    }
+    const int y0 = text_row > 0 ? (text_row - 1) * glyph_height : 0;
+    const int y1 = text_row > 0 ? y0 + glyph_height : ega_height;
+    std::array<Uint32, 16> colours{};
+    for (std::size_t c = 0; c < colours.size(); ++c)
+      colours[c] = SDL_MapRGB(picture_->format, static_cast<Uint8>(palette_rgb[c] >> 16),
+                              static_cast<Uint8>(palette_rgb[c] >> 8), static_cast<Uint8>(palette_rgb[c]));
+    for (int y = y0; y < y1; ++y) {
+      auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture_->pixels) + y * picture_->pitch);
+      const auto* in = &pixels_[static_cast<std::size_t>(y * ega_width)];
+      for (int x = 0; x < ega_width; ++x) out[x] = colours[in[x] & 15];
+    }
+    const pixel_rect r = fit_picture(window_pixels->w, window_pixels->h);
+    if (r.w <= 0 || r.h <= 0) return;
+    if (text_row == 0) {
+      SDL_FillRect(window_pixels, nullptr, SDL_MapRGB(window_pixels->format, 0, 0, 0));
+      SDL_Rect dst{r.x, r.y, r.w, r.h};
+      stretch(nullptr, window_pixels, &dst);
+      SDL_UpdateWindowSurface(window_);
+      return;
+    }
+    // The band's lines in the window, as the whole picture's scaling puts them.
+    const int top = r.y + y0 * r.h / ega_height, bottom = r.y + y1 * r.h / ega_height;
+    SDL_Rect src{0, y0, ega_width, y1 - y0};
+    SDL_Rect dst{r.x, top, r.w, bottom - top};
+    stretch(&src, window_pixels, &dst);
+    SDL_UpdateWindowSurfaceRects(window_, &dst, 1);
+  }
+
+  void stretch(const SDL_Rect* src, SDL_Surface* to, SDL_Rect* dst) {
+    if (SDL_SoftStretchLinear(picture_, src, to, dst) != 0) SDL_BlitScaled(picture_, src, to, dst);
   }
 
   void open_audio() {
@@ -409,6 +503,7 @@ class window_host final : public host {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Surface* picture_ = nullptr;  // when drawing without the renderer
   std::vector<std::uint8_t> pixels_;
   std::vector<std::uint32_t> argb_;
   const screen_model* screen_ = nullptr;

@@ -31,4 +31,8 @@ const std::vector<std::uint8_t>& stand_in_glyphs();
 // memory. `pixels` must hold 640 × 350 values.
 void render_screen(const screen_model& screen, bool cursor_lit, std::span<std::uint8_t> pixels);
 
+// Only one text cell of that picture (row, column from 1): what a blink of the
+// cursor changes.
+void render_cell(const screen_model& screen, int row, int column, bool cursor_lit, std::span<std::uint8_t> pixels);
+
 }  // namespace console
