@@ -220,13 +220,15 @@ void draw_sprite(const sprites& s, int object_row, int shape, int x, int y, cons
   }
 }
 
-// Far things first: the marks of the picture, then the figure from its far
-// arm to its near one with the card in between, the tray's lip over the card
-// coming out of it, the cell frames over the card going in, the lines drawn
-// for this frame, and the bubble over everything. 0 stands for the lines.
+// The figure first, then what it handles over it: the far arm with the card
+// in its hand, the random machine's digits and lever (which the figure stands
+// behind), the tray's lip over the card coming out of it, the cell frames
+// over the card going in, the near arm with the pen, the line pointer, the
+// lines drawn for this frame, and the bubble over everything. 0 stands for
+// the lines.
 constexpr int lines_layer = 0;
-constexpr std::array<int, 26> draw_order = {2,  4,  5,  6,  10, 1,  13, 18, 21, 14, 3,  7,  8,
-                                            9,  11, 19, 20, 23, 24, 25, 26, lines_layer, 22, 12, 16, 17};
+constexpr std::array<int, 26> draw_order = {1,  18, 21, 13, 14, 3,  7,  8,  9,  4,  5,  6,  10,
+                                            11, 24, 25, 26, 19, 20, 23, 2,  lines_layer, 22, 12, 16, 17};
 
 // A line drawn again as draw_line drew it (the same pixels, the same turning
 // of the style), clipped to the area.

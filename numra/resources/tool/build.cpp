@@ -191,7 +191,7 @@ byte_file pack(const std::vector<std::uint8_t>& in) {
   return out;
 }
 
-byte_file picture_file(const canvas& pic) {
+byte_file picture_bytes(const canvas& pic) {
   byte_file f(fmt::picture_magic.begin(), fmt::picture_magic.end());
   put16(f, fmt::picture_version);
   put16(f, 0);
@@ -246,12 +246,34 @@ art_set bubble_set(const layout_state& st, const std::string& path) {
   return set;
 }
 
-struct set_entry {
-  std::string name;
-  art_set shapes;
-};
+// The digits of a font in the digit convention (shape 10 is 0), white, with
+// the point 2 rows below the top of the text cell: the bubble's try count
+// stands 2 rows below the bubble's point, which is its text cell's top.
+art_set font_digits(const bitmap_font& f) {
+  art_set set;
+  for (int n = 1; n <= 10; ++n) {
+    canvas c(f.advance, f.height());
+    const std::u32string digit(1, static_cast<char32_t>(U'0' + n % 10));
+    f.draw(c, 0, 0, digit, 15);
+    set[n] = art_shape{c, 0, 2};
+  }
+  return set;
+}
+
 
 void recolour(art_set& set, const std::string& rule) {
+  // "back=k": every shape gets a box of colour k behind it, 2 pixels wider on
+  // the left and right and 1 and 2 higher above and below.
+  if (rule.rfind("back=", 0) == 0) {
+    const auto c = static_cast<std::uint8_t>(colour_of_word(rule.substr(5)));
+    for (auto& [n, s] : set) {
+      canvas boxed(s.pixels.width + 4, s.pixels.height + 3, c);
+      boxed.paste(s.pixels, 2, 1);
+      s.pixels = boxed;
+      s.origin_x += 2, s.origin_y += 1;
+    }
+    return;
+  }
   // "W=Y": colour W becomes Y
   if (rule.size() != 3 || rule[1] != '=') throw tool_error("a recolouring reads like W=Y: " + rule);
   const int from = colour_of_word(rule.substr(0, 1)), to = colour_of_word(rule.substr(2, 1));
@@ -260,11 +282,9 @@ void recolour(art_set& set, const std::string& rule) {
       if (p == from) p = static_cast<std::uint8_t>(to);
 }
 
-byte_file sprite_file(layout_state& st) {
+std::vector<sprite_set> read_sets(layout_state& st) {
   const std::string path = st.src.source_dir + "/sets.txt";
-  std::vector<set_entry> sets;
-  std::array<std::uint8_t, fmt::object_rows> row_set{};
-  row_set.fill(fmt::no_set);
+  std::vector<sprite_set> sets;
   const auto lines = read_lines(path);
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const auto w = words_of(lines[n]);
@@ -276,16 +296,30 @@ byte_file sprite_file(layout_state& st) {
     std::size_t index = 0;
     while (index < sets.size() && sets[index].name != w[1]) ++index;
     if (index == sets.size()) {
-      art_set shapes = w[2] == "bubbles.txt" ? bubble_set(st, st.src.source_dir + "/" + w[2])
-                                             : read_art(st.src.source_dir + "/sprites/" + w[2]);
+      art_set shapes = w[2] == "bubbles.txt"       ? bubble_set(st, st.src.source_dir + "/" + w[2])
+                       : w[2].rfind("font:", 0) == 0 ? font_digits(st.font(w[2].substr(5)))
+                                                     : read_art(st.src.source_dir + "/sprites/" + w[2]);
       for (std::size_t k = 3; k < w.size(); ++k) recolour(shapes, w[k]);
-      sets.push_back({w[1], std::move(shapes)});
+      sets.push_back({w[1], std::move(shapes), {}});
     }
-    row_set[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(index);
+    sets[index].rows.push_back(row);
   }
+  return sets;
+}
+
+}  // namespace
+
+byte_file sprite_file(const std::vector<sprite_set>& sets) {
   byte_file f(fmt::sprite_magic.begin(), fmt::sprite_magic.end());
   put16(f, fmt::sprite_version);
   put16(f, static_cast<unsigned>(sets.size()));
+  std::array<std::uint8_t, fmt::object_rows> row_set{};
+  row_set.fill(fmt::no_set);
+  for (std::size_t i = 0; i < sets.size(); ++i)
+    for (const int row : sets[i].rows) {
+      if (row < 1 || row >= fmt::object_rows) throw tool_error("no object row " + std::to_string(row));
+      row_set[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(i);
+    }
   f.insert(f.end(), row_set.begin(), row_set.end());
   f.push_back(0);
   const std::size_t set_table = f.size();
@@ -331,7 +365,15 @@ byte_file sprite_file(layout_state& st) {
   return f;
 }
 
-}  // namespace
+
+byte_file picture_file(const canvas& picture) { return picture_bytes(picture); }
+
+byte_file driver_identification() {
+  byte_file id(fmt::driver_id_at, 0);
+  id.insert(id.end(), fmt::driver_magic.begin(), fmt::driver_magic.end());
+  put16(id, fmt::driver_version);
+  return id;
+}
 
 byte_file bsave(const byte_file& data, std::uint16_t segment, std::uint16_t offset) {
   if (data.size() > 0xFFFF) throw tool_error("a BSAVE image holds at most 65,535 bytes");
@@ -345,16 +387,14 @@ byte_file bsave(const byte_file& data, std::uint16_t segment, std::uint16_t offs
 
 built build_all(const sources& s) {
   built b;
-  b.driver_id.assign(fmt::driver_id_at, 0);
-  b.driver_id.insert(b.driver_id.end(), fmt::driver_magic.begin(), fmt::driver_magic.end());
-  put16(b.driver_id, fmt::driver_version);
+  b.driver_id = driver_identification();
 
   layout_state st{s, {}, {}, read_lines(s.source_dir + "/listing.txt")};
   while (!st.listing.empty() && st.listing.back().empty()) st.listing.pop_back();
   b.pictures = {canvas(640, 350, 0), canvas(640, 350, 0)};
   draw_layout(st, b.pictures);
-  for (int p = 0; p < 2; ++p) b.picture_data[static_cast<std::size_t>(p)] = picture_file(b.pictures[static_cast<std::size_t>(p)]);
-  b.sprite_data = sprite_file(st);
+  for (int p = 0; p < 2; ++p) b.picture_data[static_cast<std::size_t>(p)] = picture_bytes(b.pictures[static_cast<std::size_t>(p)]);
+  b.sprite_data = sprite_file(read_sets(st));
 
   if (b.driver_id.size() > driver_limit) throw tool_error("RITMO.KOD outgrows its block");
   if (b.sprite_data.size() > sprite_limit)

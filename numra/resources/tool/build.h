@@ -3,9 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "art.h"
 #include "canvas.h"
 
 namespace numra::resources {
@@ -25,6 +27,17 @@ struct built {
 };
 
 built build_all(const sources& s);
+
+// The parts of build_all, for tests that make small files of their own.
+byte_file driver_identification();
+byte_file picture_file(const canvas& picture);
+// A set of pictures for the objects rows that show it; rows not named show none.
+struct sprite_set {
+  std::string name;
+  std::map<int, art_shape> shapes;
+  std::vector<int> rows;
+};
+byte_file sprite_file(const std::vector<sprite_set>& sets);
 
 // A BSAVE image: 0xFD, segment, offset, length, then the data.
 byte_file bsave(const byte_file& data, std::uint16_t segment, std::uint16_t offset);

@@ -11,133 +11,11 @@
 #include "console/text_screen.h"
 #include "headless/snapshot.h"
 #include "driver.h"
+#include "figure.h"
 #include "fonts.h"
 
 namespace numra::resources {
 namespace {
-
-using driver::entry;
-
-struct point {
-  int x = 0, y = 0;
-};
-point operator+(point a, point b) { return {a.x + b.x, a.y + b.y}; }
-
-// The frame composer's offset tables, indexed by shape 0..10.
-constexpr std::array<point, 11> arm_offset = {{{0, 0}, {18, 18}, {23, 18}, {23, 18}, {23, 18}, {23, 18}, {23, 18}, {45, -4}, {-6, 12}, {1, 20}, {8, 12}}};
-constexpr std::array<point, 11> hand_offset = {{{0, 0}, {-1, 16}, {0, 17}, {7, 16}, {13, 15}, {25, 7}, {25, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 15}}};
-constexpr std::array<point, 11> hand_shape_offset = {{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, -7}, {0, -18}, {-28, 0}, {-16, -18}}};
-constexpr std::array<point, 11> hold_offset = {{{0, 0}, {0, 0}, {0, 21}, {8, 21}, {14, 19}, {32, 6}, {30, -2}, {30, -2}, {17, -2}, {-30, -2}, {-28, -2}}};
-
-struct scene {
-  std::vector<std::uint8_t> mem = std::vector<std::uint8_t>(driver::driver_memory_size, 0);
-  std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(driver::screen_buffer_size, 0);
-  console::ega_memory ega{};
-
-  void word(int row, int field, int value) {
-    const auto v = static_cast<std::uint16_t>(value);
-    mem[static_cast<std::size_t>(16 * row + 2 * field)] = static_cast<std::uint8_t>(v & 0xFF);
-    mem[static_cast<std::size_t>(16 * row + 2 * field + 1)] = static_cast<std::uint8_t>(v >> 8);
-  }
-  int word(int row, int field) const {
-    const std::size_t at = static_cast<std::size_t>(16 * row + 2 * field);
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(mem[at] | (mem[at + 1] << 8)));
-  }
-  void put(int row, point p, int shape) { word(row, 0, shape), word(row, 1, p.x), word(row, 2, p.y); }
-  point at(int row) const { return {word(row, 1), word(row, 2)}; }
-  void call(entry e) { driver::call(e, mem, buffer, ega); }
-
-  void background_request() {
-    word(45, 0, -1), word(45, 1, -1), word(45, 2, 736), word(45, 3, 736);
-    word(46, 0, 28010), word(46, 1, 62), word(46, 2, 234);
-  }
-  void load_picture(const byte_file& data, int destination, int extra) {
-    word(43, 2, destination), word(43, 4, extra), word(45, 5, 0x5000), word(43, 1, 0);
-    std::fill(buffer.begin(), buffer.end(), 0);
-    std::copy(data.begin(), data.end(), buffer.begin());
-    word(43, 3, 65440), word(43, 5, 0), word(67, 2, 46720), word(67, 4, 18720);
-    call(entry::transfer_picture);
-    background_request();
-    call(entry::capture_background);
-  }
-};
-
-// The start-up's order: driver, first transfer, window, both pictures, sprites,
-// the fixed objects.
-scene start(const built& b) {
-  scene s;
-  std::copy(b.driver_id.begin(), b.driver_id.end(), s.mem.begin() + 256);
-  s.call(entry::transfer_picture);
-  s.word(43, 6, 80), s.word(43, 7, 575), s.word(44, 0, 120), s.word(44, 1, 353);
-  s.load_picture(b.picture_data[0], 0, 0);
-  s.load_picture(b.picture_data[1], 46720, 80);
-  std::copy(b.sprite_data.begin(), b.sprite_data.end(), s.mem.begin() + 3072);
-  s.put(2, {260, 3}, 1);
-  s.put(4, {111, 121}, 1), s.put(5, {122, 121}, 5), s.put(6, {134, 121}, 3);
-  s.put(10, {150, 116}, 1);
-  s.put(11, {165, 96}, 1);
-  s.put(24, {407, 152}, 0), s.put(25, {429, 174}, 0), s.put(26, {451, 196}, 0);
-  s.put(18, {224, 130}, 1);
-  return s;
-}
-
-struct pose {
-  std::string name;
-  point body{224, 130};
-  int body_shape = 1, head = 3, arm1 = 1, hand1 = 4, arm2 = 0, hand2 = 0, bubble = 0;
-  int card = -1;  // the number on the card, or -1: no card
-  std::map<std::string, int> extra;
-};
-
-// One frame of the composer: every part placed from the body.
-void compose(scene& s, const pose& p) {
-  const point b = p.body;
-  s.put(18, b, p.body_shape);
-  s.put(21, b + point{4, -5}, p.head);
-  const point arm1 = b + arm_offset[static_cast<std::size_t>(p.arm1)];
-  s.put(19, arm1, p.arm1);
-  const point hand1 = arm1 + hand_offset[static_cast<std::size_t>(p.arm1)];
-  s.put(20, hand1, p.hand1);
-  const point arm2 = b + arm_offset[static_cast<std::size_t>(p.arm2)] + point{-15, -10};
-  s.put(13, arm2, p.arm2);
-  const point hand2 = arm2 + hand_offset[static_cast<std::size_t>(p.arm2)] + hand_shape_offset[static_cast<std::size_t>(p.hand2)];
-  s.put(14, hand2, p.hand2);
-  if (p.bubble > 0) {
-    s.put(22, b + point{22, -32}, 1);
-    s.put(12, b + point{12, -58}, p.bubble);
-    if (p.bubble == 21) {
-      s.put(16, s.at(12) + point{50, 2}, p.extra.count("tries") ? p.extra.at("tries") / 10 : 0);
-      const int units = p.extra.count("tries") ? p.extra.at("tries") % 10 : 3;
-      s.put(17, s.at(12) + point{60, 2}, units == 0 ? 10 : units);
-    }
-  } else {
-    s.put(22, {}, 0), s.put(12, {}, 0), s.put(16, {}, 0), s.put(17, {}, 0);
-  }
-  if (p.card >= 0) {
-    // A card in the hand, or one lying where the pose says (cardx, cardy).
-    const point card = p.extra.count("cardx") ? point{p.extra.at("cardx"), p.extra.at("cardy") - 120}
-                                             : hand2 + hold_offset[static_cast<std::size_t>(p.hand2)];
-    const int h = p.card / 100, t = p.card / 10 % 10, u = p.card % 10;
-    s.put(3, card, 1);
-    s.put(7, card + point{4, 4}, h);
-    s.put(8, card + point{13, 4}, t == 0 && h != 0 ? 10 : t);
-    s.put(9, card + point{22, 4}, u == 0 ? 10 : u);
-  } else {
-    for (const int row : {3, 7, 8, 9}) s.put(row, {}, 0);
-  }
-  s.put(23, {}, 0);
-  if (p.extra.count("pen")) {
-    const point tip = hand1 + hold_offset[static_cast<std::size_t>(p.hand1)];
-    s.put(23, {tip.x + 2, tip.y}, 1);
-  }
-  for (const int c : {1, 2, 3})
-    if (const auto it = p.extra.find("cell" + std::to_string(c)); it != p.extra.end()) s.word(23 + c, 0, it->second);
-  if (p.extra.count("mark")) s.word(10, 0, p.extra.at("mark"));
-  if (p.extra.count("tray")) s.word(11, 0, p.extra.at("tray"));
-  if (p.extra.count("start")) s.put(1, b + point{42, -34}, 1);
-  else s.put(1, {}, 0);
-}
-
 bool write_rgb_png(const std::string& path, int width, int height, const std::vector<std::uint32_t>& rgb) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
@@ -167,44 +45,13 @@ bool write_rgb_png(const std::string& path, int width, int height, const std::ve
   return std::fclose(f) == 0;
 }
 
-std::vector<pose> read_poses(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw tool_error("cannot read " + path);
-  std::vector<pose> poses;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    // "name" x y body head arm1 hand1 arm2 hand2 [key=value ...]
-    const auto q = line.find('"', 1);
-    if (line[0] != '"' || q == std::string::npos) throw tool_error(path + ": a pose begins with its name in quotes");
-    pose p;
-    p.name = line.substr(1, q - 1);
-    std::istringstream w(line.substr(q + 1));
-    w >> p.body.x >> p.body.y >> p.body_shape >> p.head >> p.arm1 >> p.hand1 >> p.arm2 >> p.hand2;
-    if (!w) throw tool_error(path + ": pose \"" + p.name + "\" needs x y body head arm1 hand1 arm2 hand2");
-    p.body.y -= 120;
-    std::string kv;
-    while (w >> kv) {
-      const auto eq = kv.find('=');
-      if (eq == std::string::npos) throw tool_error(path + ": " + kv + " is not key=value");
-      const int v = std::stoi(kv.substr(eq + 1));
-      const std::string key = kv.substr(0, eq);
-      if (key == "card") p.card = v;
-      else if (key == "bubble") p.bubble = v;
-      else p.extra[key] = v;
-    }
-    poses.push_back(p);
-  }
-  return poses;
-}
-
 }  // namespace
 
 void write_scene(const built& b, const std::string& path) {
-  scene s = start(b);
-  compose(s, pose{});
-  s.call(entry::draw_frame);
-  if (!console::headless::write_png(s.ega, path)) throw tool_error("cannot write " + path);
+  const auto s = start(b);
+  compose(*s, pose{});
+  s->call(driver::entry::draw_frame);
+  if (!console::headless::write_png(s->ega, path)) throw tool_error("cannot write " + path);
 }
 
 void write_contact_sheet(const built& b, const std::string& poses_path, const std::string& font_path,
@@ -218,9 +65,9 @@ void write_contact_sheet(const built& b, const std::string& poses_path, const st
   std::vector<std::uint32_t> rgb(static_cast<std::size_t>(width * height), 0x202020);
   for (std::size_t i = 0; i < poses.size(); ++i) {
     const pose& p = poses[i];
-    scene s = start(b);
-    compose(s, p);
-    s.call(entry::draw_frame);
+    const auto s = start(b);
+    compose(*s, p);
+    s->call(driver::entry::draw_frame);
     canvas label(crop_w, label_h, 0);
     font.draw(label, 2, 2, utf8_to_u32(p.name), 15);
     const int ox = static_cast<int>(i % columns) * cell_w + 4, oy = static_cast<int>(i / columns) * cell_h + 4;
@@ -230,7 +77,7 @@ void write_contact_sheet(const built& b, const std::string& poses_path, const st
         int c = 0;
         if (y < crop_h) {
           const int sx = left + x, sy = top + y;
-          c = (sx < 0 || sy < 0 || sx >= 640 || sy >= 350) ? 8 : s.ega.get_pixel(sx, sy);
+          c = (sx < 0 || sy < 0 || sx >= 640 || sy >= 350) ? 8 : s->ega.get_pixel(sx, sy);
         } else {
           c = label.get(x, y - crop_h);
         }

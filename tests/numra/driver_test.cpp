@@ -1,0 +1,223 @@
+// The animation driver's four entries, with small pictures and sprites made
+// here so that every pixel that matters is known.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "build.h"
+#include "driver.h"
+#include "figure.h"
+#include "formats.h"
+
+namespace {
+
+using numra::driver::entry;
+using numra::resources::art_shape;
+using numra::resources::canvas;
+using numra::resources::scene;
+
+constexpr int wall = 1;         // the first picture's colour
+constexpr int second_wall = 2;  // the second picture's colour
+
+art_shape block(int w, int h, int colour, int ox = 0, int oy = 0) {
+  return art_shape{canvas(w, h, static_cast<std::uint8_t>(colour)), ox, oy};
+}
+
+// A driver memory with the driver, a plain first picture, a second one with a
+// label block of colour 13 where cell 1's label comes from, and three sets:
+// a body (row 18) of 4 × 3 in colour 12, a bubble (row 12) of 6 × 4 in colour
+// 14, a cell frame (rows 24..26) of 2 × 2 in colour 11.
+struct rig {
+  std::unique_ptr<scene> s = std::make_unique<scene>();
+  rig() {
+    const auto id = numra::resources::driver_identification();
+    std::copy(id.begin(), id.end(), s->mem.begin() + 256);
+    s->call(entry::transfer_picture);
+    s->word(43, 6, 80), s->word(43, 7, 575), s->word(44, 0, 120), s->word(44, 1, 353);
+    canvas first(640, 350, wall), second(640, 350, second_wall);
+    second.fill(432, 274, 463, 287, 13);
+    s->load_picture(numra::resources::picture_file(first), 0, 0);
+    s->load_picture(numra::resources::picture_file(second), 46720, 80);
+    const auto sprites = numra::resources::sprite_file({
+        {"body", {{1, block(4, 3, 12)}}, {18}},
+        {"bubble", {{1, block(6, 4, 14)}, {3, block(6, 4, 14, 1, 1)}}, {12}},
+        {"cell", {{1, block(2, 2, 11)}}, {24, 25, 26}},
+    });
+    std::copy(sprites.begin(), sprites.end(), s->mem.begin() + 3072);
+  }
+  int pixel(int x, int y) const { return s->ega.get_pixel(x, y); }
+  // A pixel of an off-screen region that keeps window rows from `base`.
+  int kept(unsigned base, int x, int y) const {
+    const unsigned offset = base + static_cast<unsigned>((y - 120) * 80 + x / 8);
+    int c = 0;
+    for (int p = 0; p < 4; ++p)
+      if (s->ega.planes[static_cast<std::size_t>(p)][offset] & (0x80 >> (x % 8))) c |= 1 << p;
+    return c;
+  }
+  void frame() { s->call(entry::draw_frame); }
+};
+
+TEST(driver, refuses_memory_that_holds_no_driver_of_its_own) {
+  struct corruption {
+    const char* what;
+    std::size_t at;
+    std::uint8_t value;
+  };
+  const corruption cases[] = {
+      {"magic", 256 + numra::driver::format::driver_id_at, 'X'},
+      {"version", 256 + numra::driver::format::driver_id_at + 12, 9},
+  };
+  for (const auto& c : cases)
+    for (const entry e : {entry::transfer_picture, entry::capture_background, entry::copy_block, entry::draw_frame}) {
+      rig r;
+      r.s->mem[c.at] = c.value;
+      EXPECT_THROW(r.s->call(e), numra::driver::driver_error) << c.what << " at entry " << static_cast<int>(e);
+    }
+  rig empty;
+  std::fill(empty.s->mem.begin(), empty.s->mem.end(), 0);
+  EXPECT_THROW(empty.frame(), numra::driver::driver_error);
+}
+
+TEST(driver, identification_outlives_every_word_the_program_writes) {
+  rig r;
+  for (int row = 1; row <= 26; ++row)
+    for (int field = 0; field <= 2; ++field) r.s->word(row, field, -1 - row);
+  for (int row = 1; row <= 26; ++row) r.s->word(row, 0, 0);
+  r.s->background_request();
+  r.s->word(70, 5, 21974), r.s->word(70, 7, 59094), r.s->word(71, 1, 4), r.s->word(71, 3, 14);
+  EXPECT_NO_THROW(r.frame());
+  EXPECT_NO_THROW(r.s->call(entry::copy_block));
+}
+
+TEST(driver, the_first_transfer_before_any_picture_changes_nothing) {
+  rig r;
+  const auto before = r.s->ega.planes;
+  std::fill(r.s->buffer.begin(), r.s->buffer.end(), 0);
+  r.s->call(entry::transfer_picture);
+  EXPECT_EQ(before, r.s->ega.planes);
+}
+
+TEST(driver, a_foreign_picture_is_refused) {
+  rig r;
+  r.s->buffer[0] = 'B', r.s->buffer[1] = 'M';
+  EXPECT_THROW(r.s->call(entry::transfer_picture), numra::driver::driver_error);
+}
+
+TEST(driver, first_picture_is_shown_and_the_second_waits_off_screen) {
+  rig r;
+  EXPECT_EQ(wall, r.pixel(0, 0));
+  EXPECT_EQ(wall, r.pixel(639, 349));
+  EXPECT_EQ(wall, r.pixel(440, 280));           // the second picture left the screen alone
+  EXPECT_EQ(second_wall, r.kept(46720, 300, 200));
+  EXPECT_EQ(13, r.kept(46720, 440, 280));
+  EXPECT_EQ(wall, r.kept(28000, 80, 120));      // the window's background
+  EXPECT_EQ(wall, r.kept(28000, 575, 349));
+  EXPECT_EQ(0, r.kept(28000, 300, 352));        // below the screen's last line
+}
+
+TEST(driver, draw_frame_draws_objects_and_removes_the_previous_ones) {
+  rig r;
+  r.s->put(18, {200, 100}, 1);
+  r.frame();
+  EXPECT_EQ(12, r.pixel(200, 220));
+  EXPECT_EQ(12, r.pixel(203, 222));
+  EXPECT_EQ(wall, r.pixel(204, 220));
+  r.s->put(18, {300, 100}, 1);
+  r.frame();
+  EXPECT_EQ(wall, r.pixel(200, 220));
+  EXPECT_EQ(12, r.pixel(300, 220));
+  r.s->put(18, {300, 100}, 0);
+  r.frame();
+  EXPECT_EQ(wall, r.pixel(300, 220));
+  r.s->put(18, {300, 100}, 7);  // a shape the set does not have
+  r.frame();
+  EXPECT_EQ(wall, r.pixel(300, 220));
+}
+
+TEST(driver, objects_are_clipped_to_the_window_and_the_visible_lines) {
+  rig r;
+  r.s->put(18, {78, 2}, 1);       // two columns left of the window
+  r.s->put(12, {574, 228}, 1);    // over the right edge and below line 349
+  r.frame();
+  EXPECT_EQ(wall, r.pixel(78, 122));
+  EXPECT_EQ(wall, r.pixel(79, 122));
+  EXPECT_EQ(12, r.pixel(80, 122));
+  EXPECT_EQ(14, r.pixel(575, 349));
+  EXPECT_EQ(wall, r.pixel(576, 349));
+  EXPECT_EQ(wall, r.kept(28000, 300, 200));
+  EXPECT_EQ(0, r.kept(28000, 575, 350));  // what lies behind the last line is untouched
+  r.s->put(18, {300, -2}, 1);            // above the window's top
+  r.frame();
+  EXPECT_EQ(wall, r.pixel(300, 117));
+  EXPECT_EQ(12, r.pixel(300, 120));
+}
+
+TEST(driver, an_objects_shape_may_sit_off_its_point) {
+  rig r;
+  r.s->put(12, {300, 100}, 3);  // drawn one up and one left of its point
+  r.frame();
+  EXPECT_EQ(14, r.pixel(299, 219));
+  EXPECT_EQ(wall, r.pixel(305, 223));
+}
+
+TEST(driver, the_bubble_is_drawn_over_the_body) {
+  rig r;
+  r.s->put(18, {300, 100}, 1);
+  r.s->put(12, {302, 101}, 1);
+  r.frame();
+  EXPECT_EQ(12, r.pixel(300, 220));
+  EXPECT_EQ(14, r.pixel(302, 221));
+}
+
+TEST(driver, lines_are_seen_in_the_frame_they_were_drawn_for_and_gone_in_the_next) {
+  rig r;
+  console::draw_line(r.s->ega, 200, 200, 260, 200, 15, 0x5555);
+  r.s->background_request();
+  r.frame();
+  EXPECT_EQ(wall, r.pixel(200, 200));  // 0x5555 leaves the first pixel out
+  EXPECT_EQ(15, r.pixel(201, 200));
+  EXPECT_EQ(15, r.pixel(259, 200));
+  // The same line once more, pixel for pixel: still seen, though the memory
+  // did not change where it runs.
+  console::draw_line(r.s->ega, 200, 200, 260, 200, 15, 0x5555);
+  r.s->background_request();
+  r.frame();
+  EXPECT_EQ(15, r.pixel(201, 200));
+  r.frame();
+  EXPECT_EQ(wall, r.pixel(201, 200));
+  EXPECT_EQ(wall, r.pixel(259, 200));
+}
+
+TEST(driver, lines_run_under_the_bubble_and_are_kept_to_the_window) {
+  rig r;
+  r.s->put(12, {230, 80}, 1);  // covers x 230..235, y 200..203
+  console::draw_line(r.s->ega, 220, 201, 240, 201, 15);
+  console::draw_line(r.s->ega, 60, 130, 100, 130, 15);  // starts left of the window
+  r.frame();
+  EXPECT_EQ(15, r.pixel(225, 201));
+  EXPECT_EQ(14, r.pixel(232, 201));
+  EXPECT_EQ(15, r.pixel(90, 130));
+  EXPECT_EQ(15, r.pixel(70, 130));  // outside the window the line stays as drawn
+  r.frame();
+  EXPECT_EQ(wall, r.pixel(90, 130));
+}
+
+TEST(driver, copy_block_shows_the_label_and_it_stays) {
+  rig r;
+  r.s->put(18, {440, 158}, 1);  // the body over the label's place (x 440..443, y 278..280)
+  r.frame();
+  r.s->word(70, 5, 21974), r.s->word(70, 7, (21974 + (584 - 120) * 80) % 65536);
+  r.s->word(71, 1, 4), r.s->word(71, 3, 14);
+  r.s->call(entry::copy_block);
+  EXPECT_EQ(13, r.pixel(432, 274));
+  EXPECT_EQ(13, r.pixel(463, 287));
+  EXPECT_EQ(wall, r.pixel(464, 287));
+  EXPECT_EQ(wall, r.pixel(432, 288));
+  EXPECT_EQ(12, r.pixel(440, 278));  // the body is still drawn over it
+  r.s->put(18, {300, 100}, 1);
+  r.frame();
+  EXPECT_EQ(13, r.pixel(440, 278));  // and when it has gone, the label is there
+  EXPECT_EQ(13, r.kept(28000, 450, 280));
+}
+
+}  // namespace

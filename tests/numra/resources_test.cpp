@@ -1,0 +1,200 @@
+// numra's resource files as the build made them, and the sprites and
+// pictures they hold: within their blocks, every pose joined up, the listing
+// and the memory where the demonstration looks for them.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <queue>
+#include <set>
+
+#include "build.h"
+#include "driver.h"
+#include "figure.h"
+
+namespace {
+
+using numra::driver::entry;
+namespace res = numra::resources;
+
+const std::string resource_dir = NUMRA_RESOURCE_DIR;
+
+std::vector<std::uint8_t> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const res::built& resources() {
+  static const res::built b = res::build_all({std::string(SOURCE_DIR) + "/numra/resources", "/usr/share/fonts/X11/misc"});
+  return b;
+}
+
+TEST(resources, files_are_bsave_images_within_their_blocks) {
+  const struct {
+    const char* name;
+    std::size_t limit;
+  } files[] = {{"RITMO.KOD", 63760}, {"numra0.sna", 64002}, {"numra1.sna", 64002}, {"numra.SPR", 60944}};
+  for (const auto& f : files) {
+    const auto bytes = read_file(resource_dir + "/" + f.name);
+    ASSERT_GE(bytes.size(), 8u) << f.name;
+    EXPECT_EQ(0xFD, bytes[0]) << f.name;
+    const std::size_t length = static_cast<std::size_t>(bytes[5] | (bytes[6] << 8));
+    EXPECT_EQ(bytes.size() - 7, length) << f.name;
+    EXPECT_LE(length, f.limit) << f.name;
+  }
+}
+
+TEST(resources, the_files_hold_what_the_sources_say) {
+  const auto& b = resources();
+  const auto kod = read_file(resource_dir + "/RITMO.KOD");
+  EXPECT_EQ(b.driver_id, std::vector<std::uint8_t>(kod.begin() + 7, kod.end()));
+  const auto spr = read_file(resource_dir + "/numra.SPR");
+  EXPECT_EQ(b.sprite_data, std::vector<std::uint8_t>(spr.begin() + 7, spr.end()));
+}
+
+// A scene on a plain magenta picture (a colour the sprites do not use), with
+// the real sprites, so that a test sees exactly what one object draws.
+std::unique_ptr<res::scene> plain_scene() {
+  auto s = std::make_unique<res::scene>();
+  const auto& b = resources();
+  std::copy(b.driver_id.begin(), b.driver_id.end(), s->mem.begin() + 256);
+  s->word(43, 6, 80), s->word(43, 7, 575), s->word(44, 0, 120), s->word(44, 1, 353);
+  const auto plain = res::picture_file(res::canvas(640, 350, 5));
+  s->load_picture(plain, 0, 0);
+  s->load_picture(plain, 46720, 80);
+  std::copy(b.sprite_data.begin(), b.sprite_data.end(), s->mem.begin() + 3072);
+  return s;
+}
+
+int drawn_pixels(const res::scene& s) {
+  int n = 0;
+  for (int y = 120; y < 350; ++y)
+    for (int x = 80; x <= 575; ++x) n += s.ega.get_pixel(x, y) != 5;
+  return n;
+}
+
+TEST(resources, every_shape_the_demonstration_shows_has_a_picture) {
+  const struct {
+    int row;
+    std::vector<int> shapes;
+  } used[] = {
+      {1, {1}}, {2, {1}}, {3, {1}}, {4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {7, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {10, {1}}, {11, {1}}, {12, {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21}},
+      {13, {1, 2, 3, 4, 5, 7, 10}}, {14, {2, 3, 4, 5, 6, 7, 8, 9, 10}}, {16, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {18, {1, 2, 3}}, {19, {1, 2, 3, 4, 8, 9}}, {20, {2, 3, 4, 5, 6}}, {21, {1, 3, 4, 5, 6, 7, 8, 9}},
+      {22, {1}}, {23, {1}}, {24, {1, 2}}, {26, {1, 2}},
+  };
+  for (const auto& u : used)
+    for (const int shape : u.shapes) {
+      auto s = plain_scene();
+      s->put(u.row, {300, 100}, shape);
+      s->call(entry::draw_frame);
+      EXPECT_GT(drawn_pixels(*s), 4) << "row " << u.row << " shape " << shape;
+    }
+}
+
+// The figure's parts of a pose, drawn alone, make one piece: no limb floats.
+// Pixels touching at a corner count as joined.
+TEST(resources, every_pose_of_the_demonstration_joins_up) {
+  const auto poses = res::read_poses(std::string(SOURCE_DIR) + "/numra/resources/poses.txt");
+  ASSERT_GE(poses.size(), 30u);
+  for (const auto& p : poses) {
+    auto s = plain_scene();
+    res::compose(*s, p);
+    for (const int row : {1, 2, 4, 5, 6, 10, 11, 12, 16, 17, 22, 24, 25, 26}) s->word(row, 0, 0);
+    s->call(entry::draw_frame);
+    std::set<std::pair<int, int>> unseen;
+    for (int y = 120; y < 350; ++y)
+      for (int x = 80; x <= 575; ++x)
+        if (s->ega.get_pixel(x, y) != 5) unseen.insert({x, y});
+    ASSERT_FALSE(unseen.empty()) << p.name;
+    int pieces = 0;
+    while (!unseen.empty()) {
+      ++pieces;
+      std::queue<std::pair<int, int>> todo;
+      todo.push(*unseen.begin());
+      unseen.erase(unseen.begin());
+      while (!todo.empty()) {
+        const auto [x, y] = todo.front();
+        todo.pop();
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (const auto it = unseen.find({x + dx, y + dy}); it != unseen.end()) {
+              todo.push(*it);
+              unseen.erase(it);
+            }
+      }
+    }
+    EXPECT_EQ(1, pieces) << "pose \"" << p.name << "\" falls apart";
+  }
+}
+
+TEST(resources, listing_lines_end_where_the_sight_lines_do) {
+  // The sweep ends of lines 1..16 (line 16 read on to the end of part 18),
+  // in screen columns.
+  const int sweep_end[16] = {394, 526, 392, 326, 326, 322, 362, 526, 386, 526, 304, 352, 312, 358, 310, 526};
+  const res::canvas& pic = resources().pictures[0];
+  for (int line = 1; line <= 16; ++line) {
+    const int look_row = 9 * line + 122;
+    int first = 640, last = -1;
+    for (int y = look_row - 7; y <= look_row; ++y)
+      for (int x = 262; x < 560; ++x)
+        if (pic.get(x, y) == 14) first = std::min(first, x), last = std::max(last, x);
+    EXPECT_GE(first, 274) << "line " << line;
+    EXPECT_LT(first, 274 + 3 * 6) << "line " << line;  // at most two blanks of indent
+    EXPECT_GE(last, sweep_end[line - 1] - 14) << "line " << line;
+    EXPECT_LE(last, sweep_end[line - 1] + 10) << "line " << line;
+  }
+}
+
+TEST(resources, the_second_picture_differs_only_by_the_cell_labels) {
+  const auto& pics = resources().pictures;
+  const struct {
+    int x, y;
+  } labels[] = {{432, 274}, {448, 296}, {472, 318}};
+  auto in_label = [&](int x, int y) {
+    for (const auto& l : labels)
+      if (x >= l.x && x < l.x + 32 && y >= l.y && y < l.y + 14) return true;
+    return false;
+  };
+  int label_pixels[3] = {0, 0, 0};
+  for (int y = 120; y < 350; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const bool differ = pics[0].get(x, y) != pics[1].get(x, y);
+      if (!in_label(x, y)) {
+        ASSERT_FALSE(differ) << "at " << x << ", " << y;
+        continue;
+      }
+      for (int i = 0; i < 3; ++i)
+        if (x >= labels[i].x && x < labels[i].x + 32 && y >= labels[i].y && y < labels[i].y + 14) label_pixels[i] += differ;
+    }
+  for (int i = 0; i < 3; ++i) EXPECT_GT(label_pixels[i], 10) << "label " << i + 1;
+}
+
+TEST(resources, the_output_area_is_black) {
+  const res::canvas& pic = resources().pictures[0];
+  for (int y = 0; y < 84; ++y)
+    for (int x = 200; x < 520; ++x) ASSERT_EQ(0, pic.get(x, y)) << x << ", " << y;
+}
+
+TEST(resources, bubble_21_keeps_room_for_the_try_count) {
+  // The digits stand 50 and 60 pixels in and 2 down from the bubble's point:
+  // there the bubble is plain paper, and a digit drawn there stays inside it.
+  auto s = plain_scene();
+  s->put(12, {300, 100}, 21);
+  s->call(entry::draw_frame);
+  for (int y = 222; y < 222 + 11; ++y)
+    for (int x = 350; x < 367; ++x) EXPECT_EQ(15, s->ega.get_pixel(x, y)) << x << ", " << y;
+  s->put(16, {350, 102}, 1), s->put(17, {360, 102}, 10);
+  s->call(entry::draw_frame);
+  int ink = 0;
+  for (int y = 217; y < 237; ++y)
+    for (int x = 345; x < 372; ++x) {
+      EXPECT_NE(5, s->ega.get_pixel(x, y)) << "a digit reaches out of the bubble at " << x << ", " << y;
+      ink += s->ega.get_pixel(x, y) == 0;
+    }
+  EXPECT_GT(ink, 20);
+}
+
+}  // namespace
