@@ -31,10 +31,14 @@ constexpr std::array<capital_pair, 5> accented_capitals = {{
 
 // Writes text from (row, column) but never past column 80, so that a long
 // starting text read from a file cannot wrap onto the next row (on row 25 a
-// wrap would scroll the whole screen).
+// wrap would scroll the whole screen). On the message line it stops at column
+// 79: clearing that line leaves column 80 alone, so a character there would
+// outlive the prompt.
 void write_clipped(console::console& con, int row, int column, std::string_view text) {
-  if (column > console::screen_columns) return;
-  const auto room = static_cast<std::size_t>(console::screen_columns - column + 1);
+  const int last_column =
+      row == console::screen_rows ? console::screen_columns - 1 : console::screen_columns;
+  if (column > last_column) return;
+  const auto room = static_cast<std::size_t>(last_column - column + 1);
   con.locate(row, column);
   con.write_text(text.substr(0, room));
 }
