@@ -143,11 +143,14 @@ TEST(line_input, the_field_is_blanked_over_max_length_columns_first) {
 }
 
 TEST(line_input, a_long_starting_text_never_wraps_past_column_80) {
-  // A text from a hand-made file may be longer than the row has room for.
+  // A text from a hand-made file may be longer than the row has room for; on
+  // the message line it stops at column 79, which its clearing reaches.
   const std::string start(70, 'q');
   const field_run r = run_field("Backspace Enter", 35, start, 0, 25, 26);
   EXPECT_EQ(std::string(69, 'q'), r.result);
-  EXPECT_EQ(std::string(55, 'q'), r.shown);  // columns 26..80
+  EXPECT_EQ(std::string(54, 'q') + " ", r.shown);  // columns 26..79, and 80 untouched
+  const field_run above = run_field("Enter", 35, start, 0, 24, 26);
+  EXPECT_EQ(std::string(55, 'q'), above.shown);  // columns 26..80 on other rows
 }
 
 }  // namespace
