@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # How much CPU a program in the SDL window uses while it waits for a key under
 # a real X server (Xvfb): verozi's main screen, the same window hidden, and a
-# screen with the blinking text cursor. User + system time over 5 seconds
+# text field with the blinking cursor. User + system time over 5 seconds
 # each, as a percentage of one core. Prints the figures; fails above 1 %.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -34,13 +34,11 @@ measure "verozi idle in the window" "$pid"
 xdotool windowunmap "$win"
 sleep 0.5
 measure "verozi idle, window hidden" "$pid"
-kill "$pid"; wait "$pid" 2>/dev/null || true
-
-"$build/tests/window_probe" --cursor >/dev/null 2>&1 &
-pid=$!
-window_of "$pid" >/dev/null
-sleep 1
-measure "a blinking cursor in the window" "$pid"
+xdotool windowmap "$win"
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+xdotool key F6  # a text field: the cursor blinks while verozi waits for a key
+sleep 0.5
+measure "verozi in a text field, cursor blinking" "$pid"
 kill "$pid"; wait "$pid" 2>/dev/null || true
 pid=""
 exit "$failed"

@@ -67,6 +67,10 @@ class window_host final : public host {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A drill left open on the desk may let the screen saver come, and a
+    // desktop compositor may go on as usual.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     use_utf8_character_type();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     install_signal_handlers();
@@ -104,12 +108,11 @@ class window_host final : public host {
     if (!changed && !needs_redraw()) return;
     if (!visible_) return;  // nothing is seen; the next expose draws it
     // Every distinct frame stays up for at least one display refresh, so that
-    // a fast animation is seen frame by frame rather than skipped.
-    if (changed) {
-      const double ready = last_present_s_ + refresh_s_;
-      while (real_now() < ready) wait_for_events(ready);
-      if (!visible_) return;
-    }
+    // a fast animation is seen frame by frame rather than skipped, and no
+    // refresh gets two presents.
+    const double ready = last_present_s_ + refresh_s_;
+    while (real_now() < ready) wait_for_events(ready);
+    if (!visible_) return;
     draw();
   }
 
