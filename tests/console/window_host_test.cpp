@@ -96,6 +96,12 @@ TEST_F(window_host_test, a_close_is_reported_out_of_the_wait_and_the_window_goes
   EXPECT_EQ("j", con_->wait_key());
   push_close();
   EXPECT_THROW(con_->wait_until(con_->monotonic_seconds() + 10), console::close_requested);
+  // Closing a paused program ends the pause: the program must be able to ask.
+  push_key(SDLK_PAUSE);
+  push_close();
+  EXPECT_THROW(con_->wait_key(), console::close_requested);
+  push_text("n");
+  EXPECT_EQ("n", con_->wait_key());
 }
 
 TEST_F(window_host_test, a_deadline_ends_the_wait_for_a_key) {

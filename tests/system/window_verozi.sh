@@ -2,7 +2,8 @@
 # verozi in its own window under a real X server: the start size, the main
 # screen as a screenshot (F12) with its colours where they belong, F2 opening
 # the File menu and Esc closing it, Alt+Enter toggling fullscreen, and closing
-# the window ending a program with nothing unsaved.
+# the window ending a program with nothing unsaved; the cursor of a text field
+# blinks without disturbing the rest of the picture.
 set -euo pipefail
 source "$(dirname "$0")/window_x.bash"
 verozi="$BUILD_DIR/verozi/verozi"
@@ -45,6 +46,24 @@ xdotool key Escape
 sleep 0.3
 shot verozi-003.png
 [ "$(differing_pixels verozi-001.png verozi-003.png)" = 0 ]
+
+# A text field (F6): the cursor blinks, and nothing else on the screen moves.
+xdotool key F6
+xdotool type hund
+sleep 0.3
+import -window root blink-0.png
+blinked=""
+for i in 1 2 3 4 5 6 7 8; do
+  sleep 0.1
+  import -window root "blink-$i.png"
+  d="$(differing_pixels blink-0.png "blink-$i.png")"
+  [ "$d" != 0 ] && { blinked="$d"; break; }
+done
+[ -n "$blinked" ] || { echo "the cursor never blinked"; exit 1; }
+echo "a blink changed $blinked pixels of the window"
+[ "$blinked" -lt 400 ]
+xdotool key Escape
+sleep 0.3
 
 # Alt+Enter: fullscreen and back.
 xdotool key alt+Return
