@@ -369,9 +369,9 @@ byte_file sprite_file(const std::vector<sprite_set>& sets) {
 byte_file picture_file(const canvas& picture) { return picture_bytes(picture); }
 
 byte_file driver_identification() {
-  byte_file id(fmt::driver_id_at, 0);
-  id.insert(id.end(), fmt::driver_magic.begin(), fmt::driver_magic.end());
-  put16(id, fmt::driver_version);
+  byte_file id(fmt::driver_id_at + fmt::driver_id_size, 0);
+  std::copy(fmt::driver_magic.begin(), fmt::driver_magic.end(), id.begin() + fmt::driver_id_at);
+  set16(id, fmt::driver_id_at + fmt::driver_magic.size(), fmt::driver_version);
   return id;
 }
 
