@@ -6,8 +6,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <queue>
-#include <set>
 
 #include "build.h"
 #include "driver.h"
@@ -85,9 +83,10 @@ TEST(resources, every_shape_the_demonstration_shows_has_a_picture) {
       {18, {1, 2, 3}}, {19, {1, 2, 3, 4, 8, 9}}, {20, {2, 3, 4, 5, 6}}, {21, {1, 3, 4, 5, 6, 7, 8, 9}},
       {22, {1}}, {23, {1}}, {24, {1, 2}}, {26, {1, 2}},
   };
+  auto s = plain_scene();
   for (const auto& u : used)
     for (const int shape : u.shapes) {
-      auto s = plain_scene();
+      for (int row = 1; row <= 26; ++row) s->word(row, 0, 0);
       s->put(u.row, {300, 100}, shape);
       s->call(entry::draw_frame);
       EXPECT_GT(drawn_pixels(*s), 4) << "row " << u.row << " shape " << shape;
@@ -99,31 +98,36 @@ TEST(resources, every_shape_the_demonstration_shows_has_a_picture) {
 TEST(resources, every_pose_of_the_demonstration_joins_up) {
   const auto poses = res::read_poses(std::string(SOURCE_DIR) + "/numra/resources/poses.txt");
   ASSERT_GE(poses.size(), 30u);
+  auto s = plain_scene();
+  constexpr int left = 80, top = 120, width = 496, height = 230;
   for (const auto& p : poses) {
-    auto s = plain_scene();
+    for (int row = 1; row <= 26; ++row) s->word(row, 0, 0);
     res::compose(*s, p);
     for (const int row : {1, 2, 4, 5, 6, 10, 11, 12, 16, 17, 22, 24, 25, 26}) s->word(row, 0, 0);
     s->call(entry::draw_frame);
-    std::set<std::pair<int, int>> unseen;
-    for (int y = 120; y < 350; ++y)
-      for (int x = 80; x <= 575; ++x)
-        if (s->ega.get_pixel(x, y) != 5) unseen.insert({x, y});
-    ASSERT_FALSE(unseen.empty()) << p.name;
+    std::vector<char> unseen(static_cast<std::size_t>(width * height), 0);
+    int left_to_see = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (s->ega.get_pixel(left + x, top + y) != 5) unseen[static_cast<std::size_t>(y * width + x)] = 1, ++left_to_see;
+    ASSERT_GT(left_to_see, 0) << p.name;
     int pieces = 0;
-    while (!unseen.empty()) {
+    for (std::size_t start = 0; start < unseen.size(); ++start) {
+      if (!unseen[start]) continue;
       ++pieces;
-      std::queue<std::pair<int, int>> todo;
-      todo.push(*unseen.begin());
-      unseen.erase(unseen.begin());
+      std::vector<std::size_t> todo{start};
+      unseen[start] = 0;
       while (!todo.empty()) {
-        const auto [x, y] = todo.front();
-        todo.pop();
+        const int at = static_cast<int>(todo.back());
+        todo.pop_back();
+        const int x = at % width, y = at / width;
         for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx)
-            if (const auto it = unseen.find({x + dx, y + dy}); it != unseen.end()) {
-              todo.push(*it);
-              unseen.erase(it);
-            }
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+            const auto n = static_cast<std::size_t>(ny * width + nx);
+            if (unseen[n]) unseen[n] = 0, todo.push_back(n);
+          }
       }
     }
     EXPECT_EQ(1, pieces) << "pose \"" << p.name << "\" falls apart";
