@@ -135,8 +135,8 @@ TEST(resources, every_pose_of_the_demonstration_joins_up) {
 }
 
 TEST(resources, listing_lines_end_where_the_sight_lines_do) {
-  // The sweep ends of lines 1..16 (line 16 read on to the end of part 18),
-  // in screen columns.
+  // The sweep ends of lines 1..16 in screen columns (line 16 read on to the
+  // end of its last part, program_line 18).
   const int sweep_end[16] = {394, 526, 392, 326, 326, 322, 362, 526, 386, 526, 304, 352, 312, 358, 310, 526};
   const res::canvas& pic = resources().pictures[0];
   for (int line = 1; line <= 16; ++line) {
