@@ -4,6 +4,7 @@
 //   t  prints the program's clocks: "clock MONOTONIC TIME_OF_DAY"
 //   g  switches to graphics mode and draws lines and text into the EGA memory
 //   b  rings the bell
+//   l  (in graphics mode) draws one more short line, a few picture lines only
 //   q  ends; closing the window prints "close" and ends.
 // --cursor shows the blinking text cursor.
 #include <cstdio>
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     std::printf("ready\n");
     std::fflush(stdout);
     int row = 3;
+    int lines = 0;
     for (;;) {
       const std::string key = con.wait_key();
       if (key == "q") return 0;
@@ -61,6 +63,12 @@ int main(int argc, char** argv) {
       if (key == "b") con.beep();
       if (key == "g") {
         draw_graphics(con);
+        continue;
+      }
+      if (key == "l" && con.mode() == console::screen_mode::graphics) {
+        console::draw_line(con.ega(), 300, 100 + 3 * lines, 360, 102 + 3 * lines, 10 + lines % 6);
+        ++lines;
+        con.touch();
         continue;
       }
       if (con.mode() == console::screen_mode::text) {

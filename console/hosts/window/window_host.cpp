@@ -7,12 +7,14 @@
 #include <array>
 #include <atomic>
 #include <clocale>
+#include <cstring>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
 #include <vector>
 
@@ -88,10 +90,12 @@ class window_host final : public host {
     SDL_StartTextInput();
     pixels_.assign(static_cast<std::size_t>(ega_width * ega_height), 0);
     argb_.assign(pixels_.size(), 0);
+    shown_pixels_.assign(pixels_.size(), 0);
   }
 
   ~window_host() override {
     close_audio();
+    if (band_) SDL_FreeSurface(band_);
     if (picture_) SDL_FreeSurface(picture_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -411,7 +415,7 @@ class window_host final : public host {
     else
       render_screen(*screen_, lit, pixels_);
     if (renderer_) present_through_renderer();
-    else present_into_window(blink_only ? screen_->cursor.row : 0);
+    else present_into_window(redraw_);
     last_present_s_ = real_now();
     shown_generation_ = screen_->generation;
     shown_mode_ = screen_->mode;
@@ -432,19 +436,33 @@ class window_host final : public host {
     SDL_RenderPresent(renderer_);
   }
 
-  // The picture scaled into the window's pixels: all of it, or (text_row > 0)
-  // only the band of that text row.
-  void present_into_window(int text_row) {
+  // The picture scaled into the window's pixels. Only the lines that changed
+  // since the last frame are scaled and sent (a blink of the cursor is two
+  // lines; an animation its moving parts), unless `whole` asks for all.
+  void present_into_window(bool whole) {
     SDL_Surface* window_pixels = SDL_GetWindowSurface(window_);
     if (!window_pixels) return;
     if (window_pixels->format->format != picture_->format->format) {
       SDL_FreeSurface(picture_);
       picture_ = SDL_CreateRGBSurfaceWithFormat(0, ega_width, ega_height, 32, window_pixels->format->format);
       if (!picture_) return;
-      text_row = 0;
+      whole = true;
     }
-    const int y0 = text_row > 0 ? (text_row - 1) * glyph_height : 0;
-    const int y1 = text_row > 0 ? y0 + glyph_height : ega_height;
+    if (window_pixels != shown_surface_ || window_pixels->w != shown_w_ || window_pixels->h != shown_h_ ||
+        shown_pixels_.size() != pixels_.size())
+      whole = true;
+    int y0 = 0, y1 = ega_height;
+    if (!whole) {
+      y0 = ega_height;
+      y1 = 0;
+      for (int y = 0; y < ega_height; ++y)
+        if (std::memcmp(&pixels_[static_cast<std::size_t>(y * ega_width)],
+                        &shown_pixels_[static_cast<std::size_t>(y * ega_width)], ega_width) != 0) {
+          y0 = std::min(y0, y);
+          y1 = y + 1;
+        }
+      if (y0 >= y1) return;  // the same picture
+    }
     std::array<Uint32, 16> colours{};
     for (std::size_t c = 0; c < colours.size(); ++c)
       colours[c] = SDL_MapRGB(picture_->format, static_cast<Uint8>(palette_rgb[c] >> 16),
@@ -454,24 +472,49 @@ class window_host final : public host {
       const auto* in = &pixels_[static_cast<std::size_t>(y * ega_width)];
       for (int x = 0; x < ega_width; ++x) out[x] = colours[in[x] & 15];
     }
+    std::copy(pixels_.begin() + y0 * ega_width, pixels_.begin() + y1 * ega_width,
+              shown_pixels_.begin() + y0 * ega_width);
     const pixel_rect r = fit_picture(window_pixels->w, window_pixels->h);
     if (r.w <= 0 || r.h <= 0) return;
-    if (text_row == 0) {
+    if (whole) {
       SDL_FillRect(window_pixels, nullptr, SDL_MapRGB(window_pixels->format, 0, 0, 0));
       SDL_Rect dst{r.x, r.y, r.w, r.h};
       stretch(nullptr, window_pixels, &dst);
       SDL_UpdateWindowSurface(window_);
+      shown_surface_ = window_pixels;
+      shown_w_ = window_pixels->w;
+      shown_h_ = window_pixels->h;
       return;
     }
-    // The band's lines in the window, as the whole picture's scaling puts them.
-    const int top = r.y + y0 * r.h / ega_height, bottom = r.y + y1 * r.h / ega_height;
-    SDL_Rect src{0, y0, ega_width, y1 - y0};
-    SDL_Rect dst{r.x, top, r.w, bottom - top};
-    stretch(&src, window_pixels, &dst);
+    // The smoothing makes a changed line show in the window's lines next to
+    // it too: those of one picture line more on each side are sent, scaled
+    // from one more again, so that they blend the same neighbours as in the
+    // whole picture. The band is scaled aside and only its middle copied. Its
+    // ends lie where a picture line starts exactly on a window line (every
+    // line at 700 lines, every 7th at 750), so that it is scaled in the same
+    // proportion and phase as the whole picture and looks the same.
+    const auto line = [&](int y) { return y * r.h / ega_height; };
+    const int step = ega_height / std::gcd(ega_height, r.h);
+    const int a = std::max(0, (y0 - 2) / step * step);
+    const int b = std::min(ega_height, (y1 + 2 + step - 1) / step * step);
+    const int ia = std::max(0, y0 - 1), ib = std::min(ega_height, y1 + 1);
+    if (!band_ || band_->w != r.w || band_->h != r.h || band_->format->format != window_pixels->format->format) {
+      if (band_) SDL_FreeSurface(band_);
+      band_ = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, window_pixels->format->format);
+      if (!band_) return;
+      SDL_SetSurfaceBlendMode(band_, SDL_BLENDMODE_NONE);
+    }
+    SDL_Rect src{0, a, ega_width, b - a};
+    SDL_Rect scaled{0, line(a), r.w, line(b) - line(a)};
+    stretch(&src, band_, &scaled);
+    SDL_Rect middle{0, line(ia), r.w, line(ib) - line(ia)};
+    SDL_Rect dst{r.x, r.y + middle.y, r.w, middle.h};
+    SDL_BlitSurface(band_, &middle, window_pixels, &dst);
     SDL_UpdateWindowSurfaceRects(window_, &dst, 1);
   }
 
   void stretch(const SDL_Rect* src, SDL_Surface* to, SDL_Rect* dst) {
+    SDL_SetSurfaceBlendMode(picture_, SDL_BLENDMODE_NONE);
     if (SDL_SoftStretchLinear(picture_, src, to, dst) != 0) SDL_BlitScaled(picture_, src, to, dst);
   }
 
@@ -507,6 +550,11 @@ class window_host final : public host {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Surface* picture_ = nullptr;  // when drawing without the renderer
+  // What the window's pixels show (without the renderer), to send only changes.
+  std::vector<std::uint8_t> shown_pixels_;
+  SDL_Surface* shown_surface_ = nullptr;
+  SDL_Surface* band_ = nullptr;  // where a band of changed lines is scaled
+  int shown_w_ = 0, shown_h_ = 0;
   std::vector<std::uint8_t> pixels_;
   std::vector<std::uint32_t> argb_;
   const screen_model* screen_ = nullptr;

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Where the window draws into its own pixels (a virtual X server), a frame
+# that changes a few lines sends only those lines. The picture must come out
+# the same as when the whole of it is drawn again: in text mode (keys written
+# on the screen) and in graphics mode (short lines drawn into the EGA memory).
+set -euo pipefail
+source "$(dirname "$0")/window_x.bash"
+probe="$BUILD_DIR/tests/window_probe"
+work="$(mktemp -d /tmp/window-picture.XXXXXX)"
+trap 'kill "${probe_pid:-}" 2>/dev/null || true; stop_x; rm -rf "$work"' EXIT
+start_x "$work"
+differing_pixels() { "$(command -v compare-im6.q16 || echo compare)" -metric AE "$1" "$2" null: 2>&1 || true; }
+
+cd "$work"
+"$probe" >"$work/out" 2>"$work/err" &
+probe_pid=$!
+win="$(window_of "$probe_pid")"
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+wait_for_size "$win" 933x700
+
+same_as_whole() {  # label: the window now, and after a resize forces a whole redraw
+  sleep 0.4
+  import -window "$win" "$work/parts.png"
+  xdotool windowsize "$win" 934 700
+  wait_for_size "$win" 934x700
+  xdotool windowsize "$win" 933 700
+  wait_for_size "$win" 933x700
+  sleep 0.4
+  import -window "$win" "$work/whole.png"
+  local d
+  d="$(differing_pixels "$work/parts.png" "$work/whole.png")"
+  echo "$1: $d pixels differ from the whole picture drawn again"
+  [ "$d" = 0 ]
+}
+
+xdotool key a b c Up F3
+same_as_whole "text mode after five keys"
+xdotool key g
+sleep 0.3
+xdotool key l l l l l
+same_as_whole "graphics mode after five short lines"
+xdotool key q
+wait "$probe_pid"
+probe_pid=""
+echo "window picture: 1 passed, 0 failed"
