@@ -176,10 +176,21 @@ TEST(resources, the_second_picture_differs_only_by_the_cell_labels) {
   for (int i = 0; i < 3; ++i) EXPECT_GT(label_pixels[i], 10) << "label " << i + 1;
 }
 
-TEST(resources, the_output_area_is_black) {
+// Where the program writes text, the picture is black, with a margin round
+// the end prompt so that nothing drawn seems to belong to it.
+TEST(resources, the_places_of_the_programs_texts_are_black) {
+  const struct {
+    const char* what;
+    int x0, y0, x1, y1;
+  } places[] = {
+      {"output area, rows 1..6, columns 26..65", 200, 0, 519, 83},
+      {"end prompt, row 25, columns 19..60, and two columns each side", 128, 336, 495, 349},
+      {"Redo from start and the prompt again, rows 2..8 from column 1", 0, 14, 119, 111},
+  };
   const res::canvas& pic = resources().pictures[0];
-  for (int y = 0; y < 84; ++y)
-    for (int x = 200; x < 520; ++x) ASSERT_EQ(0, pic.get(x, y)) << x << ", " << y;
+  for (const auto& p : places)
+    for (int y = p.y0; y <= p.y1; ++y)
+      for (int x = p.x0; x <= p.x1; ++x) ASSERT_EQ(0, pic.get(x, y)) << p.what << " at " << x << ", " << y;
 }
 
 TEST(resources, bubble_21_keeps_room_for_the_try_count) {
