@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# numra in its own window under a real X server, in real time: the
+# introduction in light green (a screenshot with F12), Enter showing the
+# scene picture, Esc during the animation leading to the end prompt, and Esc
+# there ending the program with status 0.
+set -euo pipefail
+source "$(dirname "$0")/window_x.bash"
+numra="$BUILD_DIR/numra/numra"
+[ -x "$numra" ] || { echo "window numra: numra not built, nothing to try"; exit 0; }
+work="$(mktemp -d /tmp/window-numra.XXXXXX)"
+trap 'kill "${pid:-}" 2>/dev/null || true; stop_x; rm -rf "$work"' EXIT
+start_x "$work"
+im() { "$(command -v convert-im6.q16 || echo convert)" "$@"; }
+pixel() { im "$1" -format "%[hex:p{$2,$3}]" info:; }
+# Pixels of one colour in a box of a screenshot.
+count() { im "$1" -crop "$2" -fill black +opaque "#$3" -fill white -opaque "#$3" -format "%[fx:mean*w*h]" info:; }
+
+cd "$work"
+"$numra" 2>"$work/err" &
+pid=$!
+win="$(window_of "$pid")"
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+wait_for_size "$win" 933x700
+
+shot() {  # presses F12 and waits for the numbered file
+  xdotool key F12
+  for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done
+  echo "no screenshot $1"; cat "$work/err"; return 1
+}
+sleep 0.3
+shot numra-001.png
+[ "$(im numra-001.png -format '%wx%h' info:)" = 640x350 ]
+# The title (row 2) is light green; the rest of the page is black.
+[ "$(count numra-001.png 300x14+100+14 55FF55)" -gt 100 ]
+[ "$(pixel numra-001.png 600 300)" = 000000 ]
+
+# Enter: the scene picture with its blue listing.
+xdotool key Return
+sleep 1.5
+shot numra-002.png
+[ "$(pixel numra-002.png 400 200)" = 0000AA ]
+
+# Esc in the animation: the end prompt on row 25 in bright white.
+xdotool key Escape
+sleep 0.5
+shot numra-003.png
+[ "$(count numra-003.png 336x14+144+336 FFFFFF)" -gt 100 ]
+
+# Esc at the end prompt ends numra.
+xdotool key Escape
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+if kill -0 "$pid" 2>/dev/null; then echo "numra did not end at the end prompt"; exit 1; fi
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || { echo "numra ended with status $status"; cat "$work/err"; exit 1; }
+echo "window numra: 1 passed, 0 failed"
