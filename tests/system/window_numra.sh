@@ -40,11 +40,16 @@ sleep 1.5
 shot numra-002.png
 [ "$(pixel numra-002.png 400 200)" = 0000AA ]
 
-# Esc in the animation: the end prompt on row 25 in bright white.
+# Esc in the animation: the end prompt on row 25 in bright white, once the
+# frame in progress has had its time (at most one second).
 xdotool key Escape
-sleep 0.5
-shot numra-003.png
-[ "$(count numra-003.png 336x14+144+336 FFFFFF)" -gt 100 ]
+prompt=0
+for n in 3 4 5 6 7 8 9; do
+  sleep 0.4
+  shot "numra-00$n.png"
+  if [ "$(count "numra-00$n.png" 336x14+144+336 FFFFFF)" -gt 100 ]; then prompt=1; break; fi
+done
+[ "$prompt" -eq 1 ] || { echo "no end prompt after Esc"; exit 1; }
 
 # Esc at the end prompt ends numra.
 xdotool key Escape
