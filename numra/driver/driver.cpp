@@ -36,7 +36,9 @@ int word(bytes mem, int row, int field) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(mem[at] | (mem[at + 1] << 8)));
 }
 // The same word read as a video offset or a length (0..65,535).
-unsigned uword(bytes mem, int row, int field) { return static_cast<std::uint16_t>(word(mem, row, field)); }
+unsigned uword(bytes mem, int row, int field) {
+  return static_cast<std::uint16_t>(word(mem, row, field));
+}
 
 unsigned u16_at(bytes data, std::size_t at) {
   if (at + 2 > data.size()) throw driver_error("the sprite data ends inside a table");
@@ -44,14 +46,15 @@ unsigned u16_at(bytes data, std::size_t at) {
 }
 
 void check_driver(bytes mem) {
-  if (mem.size() < driver_memory_size) throw driver_error("driver memory is smaller than 64,016 bytes");
+  if (mem.size() < driver_memory_size)
+    throw driver_error("driver memory is smaller than 64,016 bytes");
   const bytes id = mem.subspan(driver_offset + format::driver_id_at, format::driver_id_size);
   if (!std::equal(format::driver_magic.begin(), format::driver_magic.end(), id.begin()))
     throw driver_error("RITMO.KOD is not the numra animation driver");
   const unsigned version = static_cast<unsigned>(id[12] | (id[13] << 8));
   if (version != format::driver_version)
-    throw driver_error("RITMO.KOD is of data version " + std::to_string(version) + ", the driver needs version " +
-                       std::to_string(format::driver_version));
+    throw driver_error("RITMO.KOD is of data version " + std::to_string(version) +
+                       ", the driver needs version " + std::to_string(format::driver_version));
 }
 
 std::uint8_t& at(console::ega_memory& ega, int plane, unsigned offset) {
@@ -80,7 +83,8 @@ bool unpack(bytes packed, std::vector<std::uint8_t>& out, std::size_t want) {
     if (c < 128) {
       const std::size_t n = c + 1;
       if (i + n > packed.size()) return false;
-      out.insert(out.end(), packed.begin() + static_cast<std::ptrdiff_t>(i), packed.begin() + static_cast<std::ptrdiff_t>(i + n));
+      out.insert(out.end(), packed.begin() + static_cast<std::ptrdiff_t>(i),
+                 packed.begin() + static_cast<std::ptrdiff_t>(i + n));
       i += n;
     } else {
       if (i >= packed.size()) return false;
@@ -97,19 +101,22 @@ struct picture {
   std::array<std::vector<std::uint8_t>, 4> planes{};
   std::uint8_t byte(int plane, int row, int column) const {
     if (row < first_row || row >= first_row + rows) return 0;
-    return planes[static_cast<std::size_t>(plane)][static_cast<std::size_t>((row - first_row) * row_bytes + column)];
+    return planes[static_cast<std::size_t>(plane)]
+                 [static_cast<std::size_t>((row - first_row) * row_bytes + column)];
   }
 };
 
 // The picture in the screen buffer, or false when the buffer holds none (the
 // start-up's first transfer comes before any picture is loaded).
 bool read_picture(bytes buffer, picture& p) {
-  if (buffer.size() < 10 || std::all_of(buffer.begin(), buffer.begin() + 10, [](std::uint8_t b) { return b == 0; }))
+  if (buffer.size() < 10 ||
+      std::all_of(buffer.begin(), buffer.begin() + 10, [](std::uint8_t b) { return b == 0; }))
     return false;
   if (!std::equal(format::picture_magic.begin(), format::picture_magic.end(), buffer.begin()))
     throw driver_error("the screen buffer holds no picture of numra's");
   const unsigned version = static_cast<unsigned>(buffer[4] | (buffer[5] << 8));
-  if (version != format::picture_version) throw driver_error("the picture is of another data version");
+  if (version != format::picture_version)
+    throw driver_error("the picture is of another data version");
   p.first_row = buffer[6] | (buffer[7] << 8);
   p.rows = buffer[8] | (buffer[9] << 8);
   if (p.first_row + p.rows > 400) throw driver_error("the picture has more rows than a screen");
@@ -119,7 +126,8 @@ bool read_picture(bytes buffer, picture& p) {
     if (i + 2 > buffer.size()) throw driver_error("the picture ends early");
     const std::size_t n = static_cast<std::size_t>(buffer[i] | (buffer[i + 1] << 8));
     i += 2;
-    if (i + n > buffer.size() || !unpack(buffer.subspan(i, n), plane, want)) throw driver_error("the picture ends early");
+    if (i + n > buffer.size() || !unpack(buffer.subspan(i, n), plane, want))
+      throw driver_error("the picture ends early");
     i += n;
   }
   return true;
@@ -134,7 +142,8 @@ void transfer_picture(bytes mem, bytes buffer, console::ega_memory& ega) {
     for (int plane = 0; plane < 4; ++plane)
       for (int row = 0; row < visible_rows; ++row)
         for (int column = 0; column < row_bytes; ++column)
-          at(ega, plane, destination + static_cast<unsigned>(row * row_bytes + column)) = p.byte(plane, row, column);
+          at(ega, plane, destination + static_cast<unsigned>(row * row_bytes + column)) =
+              p.byte(plane, row, column);
     return;
   }
   // Only the window's rows, kept off-screen: 67.4 bytes from the window top.
@@ -143,12 +152,14 @@ void transfer_picture(bytes mem, bytes buffer, console::ega_memory& ega) {
   for (int plane = 0; plane < 4; ++plane)
     for (int r = 0; r < rows; ++r)
       for (int column = 0; column < row_bytes; ++column)
-        at(ega, plane, destination + static_cast<unsigned>(r * row_bytes + column)) = p.byte(plane, top + r, column);
+        at(ega, plane, destination + static_cast<unsigned>(r * row_bytes + column)) =
+            p.byte(plane, top + r, column);
 }
 
 void capture_background(bytes mem, console::ega_memory& ega) {
   const int block = static_cast<int>(uword(mem, 45, 2)) / 16;
-  if (block <= 0 || block * 16 + 16 > static_cast<int>(mem.size())) throw driver_error("the background request names no block");
+  if (block <= 0 || block * 16 + 16 > static_cast<int>(mem.size()))
+    throw driver_error("the background request names no block");
   const unsigned destination = uword(mem, block, 0);
   const int width = word(mem, block, 1), height = word(mem, block, 2);
   const int top = word(mem, 44, 0);
@@ -158,8 +169,9 @@ void capture_background(bytes mem, console::ega_memory& ega) {
       for (int b = 0; b < width; ++b) {
         const int row = top + r;
         const unsigned column = first + static_cast<unsigned>(b);
-        const std::uint8_t v =
-            row < visible_rows ? at(ega, plane, static_cast<unsigned>(row * row_bytes) + column) : std::uint8_t{0};
+        const std::uint8_t v = row < visible_rows
+                                   ? at(ega, plane, static_cast<unsigned>(row * row_bytes) + column)
+                                   : std::uint8_t{0};
         at(ega, plane, destination + static_cast<unsigned>(r * row_bytes + b)) = v;
       }
 }
@@ -179,7 +191,8 @@ sprites sprites_of(bytes mem) {
   sprites s{mem.subspan(sprite_offset), {}, 0};
   if (!std::equal(format::sprite_magic.begin(), format::sprite_magic.end(), s.data.begin()))
     throw driver_error("no sprites of numra's are loaded (numra.SPR)");
-  if (u16_at(s.data, 4) != format::sprite_version) throw driver_error("numra.SPR is of another data version");
+  if (u16_at(s.data, 4) != format::sprite_version)
+    throw driver_error("numra.SPR is of another data version");
   s.set_count = u16_at(s.data, 6);
   std::copy_n(s.data.begin() + 8, format::object_rows, s.row_set.begin());
   return s;
@@ -187,7 +200,8 @@ sprites sprites_of(bytes mem) {
 
 constexpr std::size_t set_table = 8 + format::object_rows + 1;
 
-void draw_sprite(const sprites& s, int object_row, int shape, int x, int y, const rect& clip, console::ega_memory& ega) {
+void draw_sprite(const sprites& s, int object_row, int shape, int x, int y, const rect& clip,
+                 console::ega_memory& ega) {
   const unsigned set = s.row_set[static_cast<std::size_t>(object_row)];
   if (set == format::no_set || set >= s.set_count) return;
   const std::size_t set_at = u16_at(s.data, set_table + 2 * set);
@@ -195,7 +209,8 @@ void draw_sprite(const sprites& s, int object_row, int shape, int x, int y, cons
   if (shape < 1 || static_cast<unsigned>(shape) > shapes) return;
   std::size_t p = u16_at(s.data, set_at + 2 * static_cast<unsigned>(shape));
   if (p + 6 > s.data.size()) throw driver_error("a sprite lies outside numra.SPR");
-  const int dx = static_cast<std::int16_t>(u16_at(s.data, p)), dy = static_cast<std::int16_t>(u16_at(s.data, p + 2));
+  const int dx = static_cast<std::int16_t>(u16_at(s.data, p)),
+            dy = static_cast<std::int16_t>(u16_at(s.data, p + 2));
   const int height = s.data[p + 5];
   p += 6;
   const int left = x + dx, top = y + dy;
@@ -207,7 +222,8 @@ void draw_sprite(const sprites& s, int object_row, int shape, int x, int y, cons
       if (p + 2 > s.data.size()) throw driver_error("a sprite lies outside numra.SPR");
       const int first = s.data[p], length = s.data[p + 1];
       p += 2;
-      if (p + static_cast<std::size_t>((length + 1) / 2) > s.data.size()) throw driver_error("a sprite lies outside numra.SPR");
+      if (p + static_cast<std::size_t>((length + 1) / 2) > s.data.size())
+        throw driver_error("a sprite lies outside numra.SPR");
       if (py >= clip.top && py <= clip.bottom)
         for (int i = 0; i < length; ++i) {
           const int px = left + first + i;
@@ -227,8 +243,19 @@ void draw_sprite(const sprites& s, int object_row, int shape, int x, int y, cons
 // lines drawn for this frame, and the bubble over everything. 0 stands for
 // the lines.
 constexpr int lines_layer = 0;
-constexpr std::array<int, 26> draw_order = {1,  18, 21, 13, 14, 3,  7,  8,  9,  4,  5,  6,  10,
-                                            11, 24, 25, 26, 19, 20, 23, 2,  lines_layer, 22, 12, 16, 17};
+// clang-format off
+constexpr std::array<int, 26> draw_order = {
+    1,                        // start mark
+    18, 21,                   // body, head
+    13, 14, 3, 7, 8, 9,       // arm 2, hand 2, card and its digits
+    4, 5, 6, 10,              // the random digits, the lever
+    11, 24, 25, 26,           // the tray's front, the cell frames
+    19, 20, 23,               // arm 1, hand 1, pen
+    2,                        // line pointer
+    lines_layer,
+    22, 12, 16, 17,           // bubble link, bubble, its digits
+};
+// clang-format on
 
 // A line drawn again as draw_line drew it (the same pixels, the same turning
 // of the style), clipped to the area.
@@ -239,13 +266,20 @@ void replay_line(const console::drawn_line& l, const rect& clip, console::ega_me
   const int sx = x0 < l.x1 ? 1 : -1, sy = y0 < l.y1 ? 1 : -1;
   int err = dx + dy;
   for (;;) {
-    if ((style & 0x8000) && x0 >= clip.left && x0 <= clip.right && y0 >= clip.top && y0 <= clip.bottom)
+    if ((style & 0x8000) && x0 >= clip.left && x0 <= clip.right && y0 >= clip.top &&
+        y0 <= clip.bottom)
       ega.set_pixel(x0, y0, l.colour);
     style = static_cast<std::uint16_t>((style << 1) | (style >> 15));
     if (x0 == l.x1 && y0 == l.y1) break;
     const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x0 += sx; }
-    if (e2 <= dx) { err += dx; y0 += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
   }
 }
 
@@ -263,11 +297,13 @@ void compose(bytes mem, const rect& area, console::ega_memory& ega) {
   restore_window(w, area, ega);
   for (const int row : draw_order) {
     if (row == lines_layer) {
-      for (std::size_t i = 0; i < ega.lines_drawn_count; ++i) replay_line(ega.lines_drawn[i], area, ega);
+      for (std::size_t i = 0; i < ega.lines_drawn_count; ++i)
+        replay_line(ega.lines_drawn[i], area, ega);
       continue;
     }
     const int shape = word(mem, row, 0);
-    if (shape > 0) draw_sprite(s, row, shape, word(mem, row, 1), word(mem, row, 2) + w.top, area, ega);
+    if (shape > 0)
+      draw_sprite(s, row, shape, word(mem, row, 1), word(mem, row, 2) + w.top, area, ega);
   }
 }
 
@@ -298,11 +334,12 @@ void copy_block(bytes mem, console::ega_memory& ega) {
         const std::uint8_t v = at(ega, plane, source + static_cast<unsigned>(r * row_bytes + b));
         at(ega, plane, d) = v;
         const int row = static_cast<int>(d / row_bytes), column = static_cast<int>(d % row_bytes);
-        if (d < static_cast<unsigned>(visible_rows * row_bytes) && row >= w.top && row <= w.bottom &&
-            column * 8 >= w.left && column * 8 + 7 <= w.right + 7) {
-          at(ega, plane, static_cast<unsigned>(background_base + (row - w.top) * row_bytes + column)) = v;
-          shown = rect{std::min(shown.left, column * 8), std::min(shown.top, row), std::max(shown.right, column * 8 + 7),
-                       std::max(shown.bottom, row)};
+        if (d < static_cast<unsigned>(visible_rows * row_bytes) && row >= w.top &&
+            row <= w.bottom && column * 8 >= w.left && column * 8 + 7 <= w.right + 7) {
+          at(ega, plane,
+             static_cast<unsigned>(background_base + (row - w.top) * row_bytes + column)) = v;
+          shown = rect{std::min(shown.left, column * 8), std::min(shown.top, row),
+                       std::max(shown.right, column * 8 + 7), std::max(shown.bottom, row)};
         }
       }
   if (shown.right >= shown.left) compose(mem, shown, ega);
@@ -310,14 +347,22 @@ void copy_block(bytes mem, console::ega_memory& ega) {
 
 }  // namespace
 
-void call(entry e, std::span<const std::uint8_t> driver_memory, std::span<const std::uint8_t> screen_buffer,
-          console::ega_memory& ega) {
+void call(entry e, std::span<const std::uint8_t> driver_memory,
+          std::span<const std::uint8_t> screen_buffer, console::ega_memory& ega) {
   check_driver(driver_memory);
   switch (e) {
-    case entry::transfer_picture: transfer_picture(driver_memory, screen_buffer, ega); return;
-    case entry::capture_background: capture_background(driver_memory, ega); return;
-    case entry::copy_block: copy_block(driver_memory, ega); return;
-    case entry::draw_frame: draw_frame(driver_memory, ega); return;
+    case entry::transfer_picture:
+      transfer_picture(driver_memory, screen_buffer, ega);
+      return;
+    case entry::capture_background:
+      capture_background(driver_memory, ega);
+      return;
+    case entry::copy_block:
+      copy_block(driver_memory, ega);
+      return;
+    case entry::draw_frame:
+      draw_frame(driver_memory, ega);
+      return;
   }
   throw driver_error("the driver has no entry at offset " + std::to_string(static_cast<int>(e)));
 }

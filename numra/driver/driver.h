@@ -19,7 +19,12 @@
 
 namespace numra::driver {
 
-enum class entry : int { transfer_picture = 1056, capture_background = 1104, copy_block = 1120, draw_frame = 1152 };
+enum class entry : int {
+  transfer_picture = 1056,
+  capture_background = 1104,
+  copy_block = 1120,
+  draw_frame = 1152
+};
 
 inline constexpr std::size_t driver_memory_size = 64016, screen_buffer_size = 64002;
 
@@ -27,10 +32,11 @@ struct driver_error : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Runs one entry of the driver that RITMO.KOD put into driver_memory (at byte 256; sprites at 3072),
-// reading only driver_memory (and, for transfer_picture, the picture in screen_buffer that word 45.5 names)
-// and drawing into the EGA memory. Throws driver_error when driver_memory holds no driver of ours.
-void call(entry e, std::span<const std::uint8_t> driver_memory, std::span<const std::uint8_t> screen_buffer,
-          console::ega_memory& ega);
+// Runs one entry of the driver that RITMO.KOD put into driver_memory (at byte 256; sprites at
+// 3072), reading only driver_memory (and, for transfer_picture, the picture in screen_buffer that
+// word 45.5 names) and drawing into the EGA memory. Throws driver_error when driver_memory holds no
+// driver of ours.
+void call(entry e, std::span<const std::uint8_t> driver_memory,
+          std::span<const std::uint8_t> screen_buffer, console::ega_memory& ega);
 
 }  // namespace numra::driver

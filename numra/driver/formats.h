@@ -18,7 +18,8 @@ namespace numra::driver::format {
 // byte 432 (row 27), where the program never writes: the magic text, then
 // the data version as a 16-bit word.
 inline constexpr std::size_t driver_id_at = 176;  // in the file's data; driver_memory byte 432
-inline constexpr std::array<std::uint8_t, 12> driver_magic = {'N', 'U', 'M', 'R', 'A', ' ', 'D', 'R', 'I', 'V', 'E', 'R'};
+inline constexpr std::array<std::uint8_t, 12> driver_magic = {'N', 'U', 'M', 'R', 'A', ' ',
+                                                              'D', 'R', 'I', 'V', 'E', 'R'};
 inline constexpr std::uint16_t driver_version = 1;
 inline constexpr std::size_t driver_id_size = 14;
 

@@ -1,11 +1,12 @@
 // The animation driver's four entries, with small pictures and sprites made
 // here so that every pixel that matters is known.
+#include "driver.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "build.h"
-#include "driver.h"
 #include "figure.h"
 #include "formats.h"
 
@@ -68,10 +69,12 @@ TEST(driver, refuses_memory_that_holds_no_driver_of_its_own) {
       {"version", 256 + numra::driver::format::driver_id_at + 12, 9},
   };
   for (const auto& c : cases)
-    for (const entry e : {entry::transfer_picture, entry::capture_background, entry::copy_block, entry::draw_frame}) {
+    for (const entry e : {entry::transfer_picture, entry::capture_background, entry::copy_block,
+                          entry::draw_frame}) {
       rig r;
       r.s->mem[c.at] = c.value;
-      EXPECT_THROW(r.s->call(e), numra::driver::driver_error) << c.what << " at entry " << static_cast<int>(e);
+      EXPECT_THROW(r.s->call(e), numra::driver::driver_error)
+          << c.what << " at entry " << static_cast<int>(e);
     }
   rig empty;
   std::fill(empty.s->mem.begin(), empty.s->mem.end(), 0);
@@ -107,12 +110,12 @@ TEST(driver, first_picture_is_shown_and_the_second_waits_off_screen) {
   rig r;
   EXPECT_EQ(wall, r.pixel(0, 0));
   EXPECT_EQ(wall, r.pixel(639, 349));
-  EXPECT_EQ(wall, r.pixel(440, 280));           // the second picture left the screen alone
+  EXPECT_EQ(wall, r.pixel(440, 280));  // the second picture left the screen alone
   EXPECT_EQ(second_wall, r.kept(46720, 300, 200));
   EXPECT_EQ(13, r.kept(46720, 440, 280));
-  EXPECT_EQ(wall, r.kept(28000, 80, 120));      // the window's background
+  EXPECT_EQ(wall, r.kept(28000, 80, 120));  // the window's background
   EXPECT_EQ(wall, r.kept(28000, 575, 349));
-  EXPECT_EQ(0, r.kept(28000, 300, 352));        // below the screen's last line
+  EXPECT_EQ(0, r.kept(28000, 300, 352));  // below the screen's last line
 }
 
 TEST(driver, draw_frame_draws_objects_and_removes_the_previous_ones) {
@@ -136,8 +139,8 @@ TEST(driver, draw_frame_draws_objects_and_removes_the_previous_ones) {
 
 TEST(driver, objects_are_clipped_to_the_window_and_the_visible_lines) {
   rig r;
-  r.s->put(18, {78, 2}, 1);       // two columns left of the window
-  r.s->put(12, {574, 228}, 1);    // over the right edge and below line 349
+  r.s->put(18, {78, 2}, 1);     // two columns left of the window
+  r.s->put(12, {574, 228}, 1);  // over the right edge and below line 349
   r.frame();
   EXPECT_EQ(wall, r.pixel(78, 122));
   EXPECT_EQ(wall, r.pixel(79, 122));
@@ -146,7 +149,7 @@ TEST(driver, objects_are_clipped_to_the_window_and_the_visible_lines) {
   EXPECT_EQ(wall, r.pixel(576, 349));
   EXPECT_EQ(wall, r.kept(28000, 300, 200));
   EXPECT_EQ(0, r.kept(28000, 575, 350));  // what lies behind the last line is untouched
-  r.s->put(18, {300, -2}, 1);            // above the window's top
+  r.s->put(18, {300, -2}, 1);             // above the window's top
   r.frame();
   EXPECT_EQ(wall, r.pixel(300, 117));
   EXPECT_EQ(12, r.pixel(300, 120));

@@ -24,7 +24,8 @@ std::vector<std::uint8_t> read_file(const std::string& path) {
 }
 
 const res::built& resources() {
-  static const res::built b = res::build_all({std::string(SOURCE_DIR) + "/numra/resources", "/usr/share/fonts/X11/misc"});
+  static const res::built b =
+      res::build_all({std::string(SOURCE_DIR) + "/numra/resources", "/usr/share/fonts/X11/misc"});
   return b;
 }
 
@@ -32,7 +33,8 @@ TEST(resources, files_are_bsave_images_within_their_blocks) {
   const struct {
     const char* name;
     std::size_t limit;
-  } files[] = {{"RITMO.KOD", 63760}, {"numra0.sna", 64002}, {"numra1.sna", 64002}, {"numra.SPR", 60944}};
+  } files[] = {
+      {"RITMO.KOD", 63760}, {"numra0.sna", 64002}, {"numra1.sna", 64002}, {"numra.SPR", 60944}};
   for (const auto& f : files) {
     const auto bytes = read_file(resource_dir + "/" + f.name);
     ASSERT_GE(bytes.size(), 8u) << f.name;
@@ -77,11 +79,25 @@ TEST(resources, every_shape_the_demonstration_shows_has_a_picture) {
     int row;
     std::vector<int> shapes;
   } used[] = {
-      {1, {1}}, {2, {1}}, {3, {1}}, {4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {7, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-      {10, {1}}, {11, {1}}, {12, {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21}},
-      {13, {1, 2, 3, 4, 5, 7, 10}}, {14, {2, 3, 4, 5, 6, 7, 8, 9, 10}}, {16, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-      {18, {1, 2, 3}}, {19, {1, 2, 3, 4, 8, 9}}, {20, {2, 3, 4, 5, 6}}, {21, {1, 3, 4, 5, 6, 7, 8, 9}},
-      {22, {1}}, {23, {1}}, {24, {1, 2}}, {26, {1, 2}},
+      {1, {1}},
+      {2, {1}},
+      {3, {1}},
+      {4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {7, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {10, {1}},
+      {11, {1}},
+      {12, {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 20, 21}},
+      {13, {1, 2, 3, 4, 5, 7, 10}},
+      {14, {2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {16, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {18, {1, 2, 3}},
+      {19, {1, 2, 3, 4, 8, 9}},
+      {20, {2, 3, 4, 5, 6}},
+      {21, {1, 3, 4, 5, 6, 7, 8, 9}},
+      {22, {1}},
+      {23, {1}},
+      {24, {1, 2}},
+      {26, {1, 2}},
   };
   auto s = plain_scene();
   for (const auto& u : used)
@@ -109,7 +125,8 @@ TEST(resources, every_pose_of_the_demonstration_joins_up) {
     int left_to_see = 0;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
-        if (s->ega.get_pixel(left + x, top + y) != 5) unseen[static_cast<std::size_t>(y * width + x)] = 1, ++left_to_see;
+        if (s->ega.get_pixel(left + x, top + y) != 5)
+          unseen[static_cast<std::size_t>(y * width + x)] = 1, ++left_to_see;
     ASSERT_GT(left_to_see, 0) << p.name;
     int pieces = 0;
     for (std::size_t start = 0; start < unseen.size(); ++start) {
@@ -137,7 +154,8 @@ TEST(resources, every_pose_of_the_demonstration_joins_up) {
 TEST(resources, listing_lines_end_where_the_sight_lines_do) {
   // The sweep ends of lines 1..16 in screen columns (line 16 read on to the
   // end of its last part, program_line 18).
-  const int sweep_end[16] = {394, 526, 392, 326, 326, 322, 362, 526, 386, 526, 304, 352, 312, 358, 310, 526};
+  const int sweep_end[16] = {394, 526, 392, 326, 326, 322, 362, 526,
+                             386, 526, 304, 352, 312, 358, 310, 526};
   const res::canvas& pic = resources().pictures[0];
   for (int line = 1; line <= 16; ++line) {
     const int look_row = 9 * line + 122;
@@ -154,9 +172,7 @@ TEST(resources, listing_lines_end_where_the_sight_lines_do) {
 
 TEST(resources, the_second_picture_differs_only_by_the_cell_labels) {
   const auto& pics = resources().pictures;
-  const struct {
-    int x, y;
-  } labels[] = {{432, 274}, {448, 296}, {472, 318}};
+  const struct { int x, y; } labels[] = {{432, 274}, {448, 296}, {472, 318}};
   auto in_label = [&](int x, int y) {
     for (const auto& l : labels)
       if (x >= l.x && x < l.x + 32 && y >= l.y && y < l.y + 14) return true;
@@ -171,7 +187,8 @@ TEST(resources, the_second_picture_differs_only_by_the_cell_labels) {
         continue;
       }
       for (int i = 0; i < 3; ++i)
-        if (x >= labels[i].x && x < labels[i].x + 32 && y >= labels[i].y && y < labels[i].y + 14) label_pixels[i] += differ;
+        if (x >= labels[i].x && x < labels[i].x + 32 && y >= labels[i].y && y < labels[i].y + 14)
+          label_pixels[i] += differ;
     }
   for (int i = 0; i < 3; ++i) EXPECT_GT(label_pixels[i], 10) << "label " << i + 1;
 }
@@ -190,7 +207,8 @@ TEST(resources, the_places_of_the_programs_texts_are_black) {
   const res::canvas& pic = resources().pictures[0];
   for (const auto& p : places)
     for (int y = p.y0; y <= p.y1; ++y)
-      for (int x = p.x0; x <= p.x1; ++x) ASSERT_EQ(0, pic.get(x, y)) << p.what << " at " << x << ", " << y;
+      for (int x = p.x0; x <= p.x1; ++x)
+        ASSERT_EQ(0, pic.get(x, y)) << p.what << " at " << x << ", " << y;
 }
 
 TEST(resources, bubble_21_keeps_room_for_the_try_count) {
@@ -206,7 +224,8 @@ TEST(resources, bubble_21_keeps_room_for_the_try_count) {
   int ink = 0;
   for (int y = 217; y < 237; ++y)
     for (int x = 345; x < 372; ++x) {
-      EXPECT_NE(5, s->ega.get_pixel(x, y)) << "a digit reaches out of the bubble at " << x << ", " << y;
+      EXPECT_NE(5, s->ega.get_pixel(x, y))
+          << "a digit reaches out of the bubble at " << x << ", " << y;
       ink += s->ega.get_pixel(x, y) == 0;
     }
   EXPECT_GT(ink, 20);

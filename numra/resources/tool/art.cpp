@@ -7,7 +7,8 @@
 namespace numra::resources {
 
 int colour_of_letter(char letter) {
-  static const std::string letters = "kbgcrmnwKBGCRMYW";  // black blue green cyan red magenta brown white, light ones
+  static const std::string letters =
+      "kbgcrmnwKBGCRMYW";  // black blue green cyan red magenta brown white, light ones
   const auto at = letters.find(letter);
   return at == std::string::npos ? -1 : static_cast<int>(at);
 }
@@ -32,13 +33,16 @@ struct pending {
 art_shape make_shape(const pending& p, const std::string& where) {
   std::size_t width = 0;
   for (const auto& r : p.rows) width = std::max(width, r.size());
-  art_shape s{canvas(static_cast<int>(width), static_cast<int>(p.rows.size())), p.origin_x, p.origin_y};
+  art_shape s{canvas(static_cast<int>(width), static_cast<int>(p.rows.size())), p.origin_x,
+              p.origin_y};
   for (std::size_t y = 0; y < p.rows.size(); ++y)
     for (std::size_t x = 0; x < p.rows[y].size(); ++x) {
       const char ch = p.rows[y][x];
       if (ch == '.' || ch == ' ') continue;
       const int c = colour_of_letter(ch);
-      if (c < 0) throw tool_error(where + ": shape " + std::to_string(p.number) + " has the letter '" + ch + "'");
+      if (c < 0)
+        throw tool_error(where + ": shape " + std::to_string(p.number) + " has the letter '" + ch +
+                         "'");
       s.pixels.set(static_cast<int>(x), static_cast<int>(y), static_cast<std::uint8_t>(c));
     }
   return s;
@@ -67,7 +71,9 @@ art_set read_art(const std::string& path) {
       int number = 0;
       std::string how;
       words >> number >> how;
-      if (number <= 0) throw tool_error(path + ":" + std::to_string(line_number) + ": a shape needs a number above 0");
+      if (number <= 0)
+        throw tool_error(path + ":" + std::to_string(line_number) +
+                         ": a shape needs a number above 0");
       if (how == "origin") {
         current = pending{number, 0, 0, {}};
         words >> current.origin_x >> current.origin_y;
@@ -76,7 +82,9 @@ art_set read_art(const std::string& path) {
         int from = 0;
         words >> from;
         const auto it = set.find(from);
-        if (it == set.end()) throw tool_error(path + ":" + std::to_string(line_number) + ": no shape " + std::to_string(from) + " before it");
+        if (it == set.end())
+          throw tool_error(path + ":" + std::to_string(line_number) + ": no shape " +
+                           std::to_string(from) + " before it");
         art_shape copy = it->second;
         if (how == "mirror") {
           canvas m(copy.pixels.width, copy.pixels.height);
@@ -95,7 +103,8 @@ art_set read_art(const std::string& path) {
       if (line.empty()) finish();
       continue;
     }
-    if (!open) throw tool_error(path + ":" + std::to_string(line_number) + ": pixel rows outside a shape");
+    if (!open)
+      throw tool_error(path + ":" + std::to_string(line_number) + ": pixel rows outside a shape");
     current.rows.push_back(line);
   }
   finish();

@@ -41,7 +41,10 @@ std::vector<std::string> words_of(const std::string& line) {
   std::vector<std::string> words;
   std::size_t i = 0;
   while (i < line.size()) {
-    if (line[i] == ' ' || line[i] == '\t') { ++i; continue; }
+    if (line[i] == ' ' || line[i] == '\t') {
+      ++i;
+      continue;
+    }
     if (line[i] == '#') break;
     if (line[i] == '"') {
       const auto end = line.find('"', i + 1);
@@ -59,7 +62,8 @@ std::vector<std::string> words_of(const std::string& line) {
 }
 
 std::string unquote(const std::string& w) {
-  if (w.size() < 2 || w.front() != '"' || w.back() != '"') throw tool_error("a text must stand in double quotes: " + w);
+  if (w.size() < 2 || w.front() != '"' || w.back() != '"')
+    throw tool_error("a text must stand in double quotes: " + w);
   return w.substr(1, w.size() - 2);
 }
 
@@ -93,7 +97,9 @@ struct layout_state {
   }
 };
 
-void paste_shape(canvas& c, const art_shape& s, int x, int y) { c.paste(s.pixels, x - s.origin_x, y - s.origin_y); }
+void paste_shape(canvas& c, const art_shape& s, int x, int y) {
+  c.paste(s.pixels, x - s.origin_x, y - s.origin_y);
+}
 
 void draw_layout(layout_state& st, std::array<canvas, 2>& pictures) {
   const std::string path = st.src.source_dir + "/layout.txt";
@@ -123,15 +129,19 @@ void draw_layout(layout_state& st, std::array<canvas, 2>& pictures) {
         const int x0 = number(w[1]), y0 = number(w[2]), x1 = number(w[3]), y1 = number(w[4]);
         const auto c = static_cast<std::uint8_t>(colour_of_word(w[5]));
         each([&](canvas& pic) {
-          if (cmd == "fill") pic.fill(x0, y0, x1, y1, c);
-          else if (cmd == "frame") pic.frame(x0, y0, x1, y1, c);
-          else pic.line(x0, y0, x1, y1, c);
+          if (cmd == "fill")
+            pic.fill(x0, y0, x1, y1, c);
+          else if (cmd == "frame")
+            pic.frame(x0, y0, x1, y1, c);
+          else
+            pic.line(x0, y0, x1, y1, c);
         });
       } else if (cmd == "poly") {
         need(8);
         const auto c = static_cast<std::uint8_t>(colour_of_word(w[1]));
         std::vector<std::pair<int, int>> pts;
-        for (std::size_t i = 2; i + 1 < w.size(); i += 2) pts.emplace_back(number(w[i]), number(w[i + 1]));
+        for (std::size_t i = 2; i + 1 < w.size(); i += 2)
+          pts.emplace_back(number(w[i]), number(w[i + 1]));
         each([&](canvas& pic) { pic.polygon(pts, c); });
       } else if (cmd == "text") {
         need(6);
@@ -181,11 +191,14 @@ byte_file pack(const std::vector<std::uint8_t>& in) {
     }
     std::size_t lit = 0;
     while (i + lit < in.size() && lit < 128) {
-      if (i + lit + 2 < in.size() && in[i + lit] == in[i + lit + 1] && in[i + lit] == in[i + lit + 2]) break;
+      if (i + lit + 2 < in.size() && in[i + lit] == in[i + lit + 1] &&
+          in[i + lit] == in[i + lit + 2])
+        break;
       ++lit;
     }
     out.push_back(static_cast<std::uint8_t>(lit - 1));
-    out.insert(out.end(), in.begin() + static_cast<std::ptrdiff_t>(i), in.begin() + static_cast<std::ptrdiff_t>(i + lit));
+    out.insert(out.end(), in.begin() + static_cast<std::ptrdiff_t>(i),
+               in.begin() + static_cast<std::ptrdiff_t>(i + lit));
     i += lit;
   }
   return out;
@@ -201,7 +214,9 @@ byte_file picture_bytes(const canvas& pic) {
     for (int y = 0; y < pic.height; ++y)
       for (int x = 0; x < pic.width; ++x) {
         const auto c = pic.get(x, y);
-        if (c != clear && (c >> plane) & 1) bits[static_cast<std::size_t>(y * 80 + x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        if (c != clear && (c >> plane) & 1)
+          bits[static_cast<std::size_t>(y * 80 + x / 8)] |=
+              static_cast<std::uint8_t>(0x80 >> (x % 8));
       }
     const byte_file packed = pack(bits);
     put16(f, static_cast<unsigned>(packed.size()));
@@ -219,7 +234,8 @@ art_set bubble_set(const layout_state& st, const std::string& path) {
     const auto w = words_of(lines[n]);
     if (w.empty()) continue;
     // bubble N FONT INK "text" [WIDTH]
-    if (w[0] != "bubble" || w.size() < 5) throw tool_error(path + ":" + std::to_string(n + 1) + ": say bubble N FONT INK \"text\"");
+    if (w[0] != "bubble" || w.size() < 5)
+      throw tool_error(path + ":" + std::to_string(n + 1) + ": say bubble N FONT INK \"text\"");
     const bitmap_font& f = st.font(w[2]);
     const auto ink = static_cast<std::uint8_t>(colour_of_word(w[3]));
     const auto text = utf8_to_u32(unquote(w[4]));
@@ -235,11 +251,18 @@ art_set bubble_set(const layout_state& st, const std::string& path) {
         const bool corner = (x < 2 || x >= width - 2) && (y < 2 || y >= height - 2);
         const bool rim = x == 0 || y == 0 || x == width - 1 || y == height - 1;
         if ((x == 0 || x == width - 1) && (y == 0 || y == height - 1)) continue;
-        if (corner && (x == 1 || x == width - 2) && (y == 1 || y == height - 2)) { c.set(x, y, edge); continue; }
-        if (rim) { c.set(x, y, edge); continue; }
+        if (corner && (x == 1 || x == width - 2) && (y == 1 || y == height - 2)) {
+          c.set(x, y, edge);
+          continue;
+        }
+        if (rim) {
+          c.set(x, y, edge);
+          continue;
+        }
         c.set(x, y, y == height - 2 || x == width - 2 ? shade : paper);
       }
-    c.set(1, 1, edge), c.set(width - 2, 1, edge), c.set(1, height - 2, edge), c.set(width - 2, height - 2, edge);
+    c.set(1, 1, edge), c.set(width - 2, 1, edge), c.set(1, height - 2, edge),
+        c.set(width - 2, height - 2, edge);
     f.draw(c, 6 + (inner - text_width) / 2 * (w.size() > 5 ? 0 : 1), 4, text, ink);
     set[number(w[1])] = art_shape{c, 6, 4};
   }
@@ -259,7 +282,6 @@ art_set font_digits(const bitmap_font& f) {
   }
   return set;
 }
-
 
 void recolour(art_set& set, const std::string& rule) {
   // "back=k": every shape gets a box of colour k behind it, 2 pixels wider on
@@ -296,9 +318,10 @@ std::vector<sprite_set> read_sets(layout_state& st) {
     std::size_t index = 0;
     while (index < sets.size() && sets[index].name != w[1]) ++index;
     if (index == sets.size()) {
-      art_set shapes = w[2] == "bubbles.txt"       ? bubble_set(st, st.src.source_dir + "/" + w[2])
-                       : w[2].rfind("font:", 0) == 0 ? font_digits(st.font(w[2].substr(5)))
-                                                     : read_art(st.src.source_dir + "/sprites/" + w[2]);
+      art_set shapes = w[2] == "bubbles.txt" ? bubble_set(st, st.src.source_dir + "/" + w[2])
+                       : w[2].rfind("font:", 0) == 0
+                           ? font_digits(st.font(w[2].substr(5)))
+                           : read_art(st.src.source_dir + "/sprites/" + w[2]);
       for (std::size_t k = 3; k < w.size(); ++k) recolour(shapes, w[k]);
       sets.push_back({w[1], std::move(shapes), {}});
     }
@@ -317,7 +340,8 @@ byte_file sprite_file(const std::vector<sprite_set>& sets) {
   row_set.fill(fmt::no_set);
   for (std::size_t i = 0; i < sets.size(); ++i)
     for (const int row : sets[i].rows) {
-      if (row < 1 || row >= fmt::object_rows) throw tool_error("no object row " + std::to_string(row));
+      if (row < 1 || row >= fmt::object_rows)
+        throw tool_error("no object row " + std::to_string(row));
       row_set[static_cast<std::size_t>(row)] = static_cast<std::uint8_t>(i);
     }
   f.insert(f.end(), row_set.begin(), row_set.end());
@@ -335,7 +359,8 @@ byte_file sprite_file(const std::vector<sprite_set>& sets) {
       const auto it = sets[i].shapes.find(k);
       const art_shape empty{};
       const art_shape& s = it == sets[i].shapes.end() ? empty : it->second;
-      if (s.pixels.width > 255 || s.pixels.height > 255) throw tool_error(sets[i].name + ": a shape wider or higher than 255");
+      if (s.pixels.width > 255 || s.pixels.height > 255)
+        throw tool_error(sets[i].name + ": a shape wider or higher than 255");
       put16(f, static_cast<unsigned>(static_cast<std::uint16_t>(-s.origin_x)));
       put16(f, static_cast<unsigned>(static_cast<std::uint16_t>(-s.origin_y)));
       f.push_back(static_cast<std::uint8_t>(s.pixels.width));
@@ -343,7 +368,10 @@ byte_file sprite_file(const std::vector<sprite_set>& sets) {
       for (int y = 0; y < s.pixels.height; ++y) {
         std::vector<std::pair<int, int>> spans;
         for (int x = 0; x < s.pixels.width;) {
-          if (s.pixels.get(x, y) == clear) { ++x; continue; }
+          if (s.pixels.get(x, y) == clear) {
+            ++x;
+            continue;
+          }
           int end = x;
           while (end < s.pixels.width && s.pixels.get(end, y) != clear) ++end;
           spans.emplace_back(x, end - x);
@@ -354,7 +382,8 @@ byte_file sprite_file(const std::vector<sprite_set>& sets) {
           f.push_back(static_cast<std::uint8_t>(x0));
           f.push_back(static_cast<std::uint8_t>(len));
           for (int k = 0; k < len; k += 2) {
-            const int hi = s.pixels.get(x0 + k, y), lo = k + 1 < len ? s.pixels.get(x0 + k + 1, y) : 0;
+            const int hi = s.pixels.get(x0 + k, y),
+                      lo = k + 1 < len ? s.pixels.get(x0 + k + 1, y) : 0;
             f.push_back(static_cast<std::uint8_t>((hi << 4) | lo));
           }
         }
@@ -365,8 +394,9 @@ byte_file sprite_file(const std::vector<sprite_set>& sets) {
   return f;
 }
 
-
-byte_file picture_file(const canvas& picture) { return picture_bytes(picture); }
+byte_file picture_file(const canvas& picture) {
+  return picture_bytes(picture);
+}
 
 byte_file driver_identification() {
   byte_file id(fmt::driver_id_at + fmt::driver_id_size, 0);
@@ -393,14 +423,18 @@ built build_all(const sources& s) {
   while (!st.listing.empty() && st.listing.back().empty()) st.listing.pop_back();
   b.pictures = {canvas(640, 350, 0), canvas(640, 350, 0)};
   draw_layout(st, b.pictures);
-  for (int p = 0; p < 2; ++p) b.picture_data[static_cast<std::size_t>(p)] = picture_bytes(b.pictures[static_cast<std::size_t>(p)]);
+  for (int p = 0; p < 2; ++p)
+    b.picture_data[static_cast<std::size_t>(p)] =
+        picture_bytes(b.pictures[static_cast<std::size_t>(p)]);
   b.sprite_data = sprite_file(read_sets(st));
 
   if (b.driver_id.size() > driver_limit) throw tool_error("RITMO.KOD outgrows its block");
   if (b.sprite_data.size() > sprite_limit)
-    throw tool_error("numra.SPR has " + std::to_string(b.sprite_data.size()) + " bytes, more than its block's 60,944");
+    throw tool_error("numra.SPR has " + std::to_string(b.sprite_data.size()) +
+                     " bytes, more than its block's 60,944");
   for (const auto& p : b.picture_data)
-    if (p.size() > picture_limit) throw tool_error("a picture has " + std::to_string(p.size()) + " bytes, more than 64,002");
+    if (p.size() > picture_limit)
+      throw tool_error("a picture has " + std::to_string(p.size()) + " bytes, more than 64,002");
   return b;
 }
 

@@ -20,10 +20,10 @@ struct sources {
 };
 
 struct built {
-  byte_file driver_id;                 // RITMO.KOD's data
-  std::array<canvas, 2> pictures{};    // numra0.sna, numra1.sna as drawn
+  byte_file driver_id;               // RITMO.KOD's data
+  std::array<canvas, 2> pictures{};  // numra0.sna, numra1.sna as drawn
   std::array<byte_file, 2> picture_data{};
-  byte_file sprite_data;               // numra.SPR's data
+  byte_file sprite_data;  // numra.SPR's data
 };
 
 built build_all(const sources& s);

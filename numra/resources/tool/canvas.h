@@ -25,7 +25,9 @@ struct canvas {
       : width(w), height(h), pixels(static_cast<std::size_t>(w * h), fill) {}
 
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-  std::uint8_t get(int x, int y) const { return inside(x, y) ? pixels[static_cast<std::size_t>(y * width + x)] : clear; }
+  std::uint8_t get(int x, int y) const {
+    return inside(x, y) ? pixels[static_cast<std::size_t>(y * width + x)] : clear;
+  }
   void set(int x, int y, std::uint8_t c) {
     if (inside(x, y)) pixels[static_cast<std::size_t>(y * width + x)] = c;
   }
@@ -65,7 +67,8 @@ struct canvas {
       }
       std::sort(xs.begin(), xs.end());
       for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
-        for (int x = static_cast<int>(xs[i] + 0.5); x < static_cast<int>(xs[i + 1] + 0.5); ++x) set(x, y, c);
+        for (int x = static_cast<int>(xs[i] + 0.5); x < static_cast<int>(xs[i + 1] + 0.5); ++x)
+          set(x, y, c);
     }
   }
   // Draws another canvas over this one; its clear pixels leave this one's.

@@ -5,10 +5,50 @@
 
 namespace numra::resources {
 
-const std::array<point, 11> arm_offset = {{{0, 0}, {18, 18}, {23, 18}, {23, 18}, {23, 18}, {23, 18}, {23, 18}, {45, -4}, {-6, 12}, {1, 20}, {8, 12}}};
-const std::array<point, 11> hand_offset = {{{0, 0}, {-1, 16}, {0, 17}, {7, 16}, {13, 15}, {25, 7}, {25, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 15}}};
-const std::array<point, 11> hand_shape_offset = {{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, -7}, {0, -18}, {-28, 0}, {-16, -18}}};
-const std::array<point, 11> hold_offset = {{{0, 0}, {0, 0}, {0, 21}, {8, 21}, {14, 19}, {32, 6}, {30, -2}, {30, -2}, {17, -2}, {-30, -2}, {-28, -2}}};
+const std::array<point, 11> arm_offset = {{{0, 0},
+                                           {18, 18},
+                                           {23, 18},
+                                           {23, 18},
+                                           {23, 18},
+                                           {23, 18},
+                                           {23, 18},
+                                           {45, -4},
+                                           {-6, 12},
+                                           {1, 20},
+                                           {8, 12}}};
+const std::array<point, 11> hand_offset = {{{0, 0},
+                                            {-1, 16},
+                                            {0, 17},
+                                            {7, 16},
+                                            {13, 15},
+                                            {25, 7},
+                                            {25, 0},
+                                            {0, 0},
+                                            {0, 0},
+                                            {0, 0},
+                                            {0, 15}}};
+const std::array<point, 11> hand_shape_offset = {{{0, 0},
+                                                  {0, 0},
+                                                  {0, 0},
+                                                  {0, 0},
+                                                  {0, 0},
+                                                  {0, 0},
+                                                  {0, 0},
+                                                  {0, -7},
+                                                  {0, -18},
+                                                  {-28, 0},
+                                                  {-16, -18}}};
+const std::array<point, 11> hold_offset = {{{0, 0},
+                                            {0, 0},
+                                            {0, 21},
+                                            {8, 21},
+                                            {14, 19},
+                                            {32, 6},
+                                            {30, -2},
+                                            {30, -2},
+                                            {17, -2},
+                                            {-30, -2},
+                                            {-28, -2}}};
 
 void scene::word(int row, int field, int value) {
   const auto v = static_cast<std::uint16_t>(value);
@@ -64,7 +104,8 @@ void compose(scene& s, const pose& p) {
   s.put(20, hand1, p.hand1);
   const point arm2 = b + arm_offset[static_cast<std::size_t>(p.arm2)] + point{-15, -10};
   s.put(13, arm2, p.arm2);
-  const point hand2 = arm2 + hand_offset[static_cast<std::size_t>(p.arm2)] + hand_shape_offset[static_cast<std::size_t>(p.hand2)];
+  const point hand2 = arm2 + hand_offset[static_cast<std::size_t>(p.arm2)] +
+                      hand_shape_offset[static_cast<std::size_t>(p.hand2)];
   s.put(14, hand2, p.hand2);
   if (p.bubble > 0) {
     s.put(22, b + point{22, -32}, 1);
@@ -79,8 +120,9 @@ void compose(scene& s, const pose& p) {
   }
   if (p.card >= 0) {
     // A card in the hand, or one lying where the pose says (cardx, cardy).
-    const point card = p.extra.count("cardx") ? point{p.extra.at("cardx"), p.extra.at("cardy") - 120}
-                                             : hand2 + hold_offset[static_cast<std::size_t>(p.hand2)];
+    const point card = p.extra.count("cardx")
+                           ? point{p.extra.at("cardx"), p.extra.at("cardy") - 120}
+                           : hand2 + hold_offset[static_cast<std::size_t>(p.hand2)];
     const int h = p.card / 100, t = p.card / 10 % 10, u = p.card % 10;
     s.put(3, card, 1);
     s.put(7, card + point{4, 4}, h);
@@ -95,11 +137,14 @@ void compose(scene& s, const pose& p) {
     s.put(23, {tip.x + 2, tip.y}, 1);
   }
   for (const int c : {1, 2, 3})
-    if (const auto it = p.extra.find("cell" + std::to_string(c)); it != p.extra.end()) s.word(23 + c, 0, it->second);
+    if (const auto it = p.extra.find("cell" + std::to_string(c)); it != p.extra.end())
+      s.word(23 + c, 0, it->second);
   if (p.extra.count("mark")) s.word(10, 0, p.extra.at("mark"));
   if (p.extra.count("tray")) s.word(11, 0, p.extra.at("tray"));
-  if (p.extra.count("start")) s.put(1, b + point{42, -34}, 1);
-  else s.put(1, {}, 0);
+  if (p.extra.count("start"))
+    s.put(1, b + point{42, -34}, 1);
+  else
+    s.put(1, {}, 0);
 }
 
 std::vector<pose> read_poses(const std::string& path) {
@@ -111,12 +156,15 @@ std::vector<pose> read_poses(const std::string& path) {
     if (line.empty() || line[0] == '#') continue;
     // "name" x y body head arm1 hand1 arm2 hand2 [key=value ...]
     const auto q = line.find('"', 1);
-    if (line[0] != '"' || q == std::string::npos) throw tool_error(path + ": a pose begins with its name in quotes");
+    if (line[0] != '"' || q == std::string::npos)
+      throw tool_error(path + ": a pose begins with its name in quotes");
     pose p;
     p.name = line.substr(1, q - 1);
     std::istringstream w(line.substr(q + 1));
     w >> p.body.x >> p.body.y >> p.body_shape >> p.head >> p.arm1 >> p.hand1 >> p.arm2 >> p.hand2;
-    if (!w) throw tool_error(path + ": pose \"" + p.name + "\" needs x y body head arm1 hand1 arm2 hand2");
+    if (!w)
+      throw tool_error(path + ": pose \"" + p.name +
+                       "\" needs x y body head arm1 hand1 arm2 hand2");
     p.body.y -= 120;
     std::string kv;
     while (w >> kv) {
@@ -124,9 +172,12 @@ std::vector<pose> read_poses(const std::string& path) {
       if (eq == std::string::npos) throw tool_error(path + ": " + kv + " is not key=value");
       const int v = std::stoi(kv.substr(eq + 1));
       const std::string key = kv.substr(0, eq);
-      if (key == "card") p.card = v;
-      else if (key == "bubble") p.bubble = v;
-      else p.extra[key] = v;
+      if (key == "card")
+        p.card = v;
+      else if (key == "bubble")
+        p.bubble = v;
+      else
+        p.extra[key] = v;
     }
     poses.push_back(p);
   }

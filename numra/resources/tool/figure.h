@@ -5,8 +5,8 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +19,9 @@ namespace numra::resources {
 struct point {
   int x = 0, y = 0;
 };
-inline point operator+(point a, point b) { return {a.x + b.x, a.y + b.y}; }
+inline point operator+(point a, point b) {
+  return {a.x + b.x, a.y + b.y};
+}
 
 // The frame composer's offset tables, indexed by shape 0..10.
 extern const std::array<point, 11> arm_offset, hand_offset, hand_shape_offset, hold_offset;
@@ -31,7 +33,9 @@ struct scene {
 
   void word(int row, int field, int value);
   int word(int row, int field) const;
-  void put(int row, point p, int shape) { word(row, 0, shape), word(row, 1, p.x), word(row, 2, p.y); }
+  void put(int row, point p, int shape) {
+    word(row, 0, shape), word(row, 1, p.x), word(row, 2, p.y);
+  }
   point at(int row) const { return {word(row, 1), word(row, 2)}; }
   void call(driver::entry e) { driver::call(e, mem, buffer, ega); }
   void background_request();

@@ -11,8 +11,10 @@ std::u32string utf8_to_u32(std::string_view s) {
     const auto b = static_cast<unsigned char>(s[i]);
     int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : 3;
     char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    if (i + static_cast<std::size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0) && extra) throw tool_error("broken UTF-8 text");
-    for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+    if (i + static_cast<std::size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0) && extra)
+      throw tool_error("broken UTF-8 text");
+    for (int k = 1; k <= extra; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
     out.push_back(c);
     i += static_cast<std::size_t>(extra) + 1;
   }
@@ -46,7 +48,9 @@ bitmap_font load_font(const std::string& path) {
       for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x) {
           const unsigned char* row = slot->bitmap.buffer + y * slot->bitmap.pitch;
-          const bool on = slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x] > 127;
+          const bool on = slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                              ? (row[x / 8] >> (7 - x % 8)) & 1
+                              : row[x] > 127;
           g.ink[static_cast<std::size_t>(y * g.width + x)] = on ? 1 : 0;
         }
       font.advance = std::max(font.advance, static_cast<int>(slot->advance.x >> 6));
@@ -60,14 +64,16 @@ bitmap_font load_font(const std::string& path) {
   return font;
 }
 
-int bitmap_font::draw(canvas& c, int x, int y, std::u32string_view text, std::uint8_t colour) const {
+int bitmap_font::draw(canvas& c, int x, int y, std::u32string_view text,
+                      std::uint8_t colour) const {
   for (const char32_t ch : text) {
     const auto it = glyphs.find(ch);
     if (it == glyphs.end()) throw tool_error("the font has no glyph for a character of a text");
     const glyph& g = it->second;
     for (int gy = 0; gy < g.height; ++gy)
       for (int gx = 0; gx < g.width; ++gx)
-        if (g.ink[static_cast<std::size_t>(gy * g.width + gx)]) c.set(x + g.left + gx, y + ascent - g.top + gy, colour);
+        if (g.ink[static_cast<std::size_t>(gy * g.width + gx)])
+          c.set(x + g.left + gx, y + ascent - g.top + gy, colour);
     x += advance;
   }
   return x;

@@ -13,7 +13,7 @@ namespace numra::resources {
 
 struct glyph {
   int width = 0, height = 0, left = 0, top = 0;  // top: rows above the baseline
-  std::vector<std::uint8_t> ink;                  // width × height, 1 where set
+  std::vector<std::uint8_t> ink;                 // width × height, 1 where set
 };
 
 struct bitmap_font {

@@ -9,14 +9,15 @@
 #include <sstream>
 
 #include "console/text_screen.h"
-#include "headless/snapshot.h"
 #include "driver.h"
 #include "figure.h"
 #include "fonts.h"
+#include "headless/snapshot.h"
 
 namespace numra::resources {
 namespace {
-bool write_rgb_png(const std::string& path, int width, int height, const std::vector<std::uint32_t>& rgb) {
+bool write_rgb_png(const std::string& path, int width, int height,
+                   const std::vector<std::uint32_t>& rgb) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -27,8 +28,9 @@ bool write_rgb_png(const std::string& path, int width, int height, const std::ve
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   std::vector<png_byte> row(static_cast<std::size_t>(width * 3));
   for (int y = 0; y < height; ++y) {
@@ -54,8 +56,8 @@ void write_scene(const built& b, const std::string& path) {
   if (!console::headless::write_png(s->ega, path)) throw tool_error("cannot write " + path);
 }
 
-void write_contact_sheet(const built& b, const std::string& poses_path, const std::string& font_path,
-                         const std::string& path) {
+void write_contact_sheet(const built& b, const std::string& poses_path,
+                         const std::string& font_path, const std::string& path) {
   const auto poses = read_poses(poses_path);
   const bitmap_font font = load_font(font_path);
   constexpr int crop_w = 170, crop_h = 150, scale = 2, label_h = 14, columns = 5;
@@ -70,7 +72,8 @@ void write_contact_sheet(const built& b, const std::string& poses_path, const st
     s->call(driver::entry::draw_frame);
     canvas label(crop_w, label_h, 0);
     font.draw(label, 2, 2, utf8_to_u32(p.name), 15);
-    const int ox = static_cast<int>(i % columns) * cell_w + 4, oy = static_cast<int>(i / columns) * cell_h + 4;
+    const int ox = static_cast<int>(i % columns) * cell_w + 4,
+              oy = static_cast<int>(i / columns) * cell_h + 4;
     const int left = p.body.x - 75, top = p.body.y + 120 - 75;
     for (int y = 0; y < crop_h + label_h; ++y)
       for (int x = 0; x < crop_w; ++x) {

@@ -11,7 +11,7 @@
 namespace numra::resources {
 
 void write_scene(const built& b, const std::string& path);
-void write_contact_sheet(const built& b, const std::string& poses_path, const std::string& font_path,
-                         const std::string& path);
+void write_contact_sheet(const built& b, const std::string& poses_path,
+                         const std::string& font_path, const std::string& path);
 
 }  // namespace numra::resources

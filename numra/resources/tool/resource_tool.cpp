@@ -34,9 +34,13 @@ int main(int argc, char** argv) {
     write_file(out + "/numra1.sna", bsave(b.picture_data[1], 0, 0));
     write_file(out + "/numra.SPR", bsave(b.sprite_data, 0, 3072));
     write_scene(b, out + "/scene.png");
-    write_contact_sheet(b, src.source_dir + "/poses.txt", src.font_dir + "/6x9-ISO8859-1.pcf.gz", out + "/contact_sheet.png");
-    std::printf("numra resources: RITMO.KOD %zu, numra0.sna %zu, numra1.sna %zu, numra.SPR %zu data bytes\n",
-                b.driver_id.size(), b.picture_data[0].size(), b.picture_data[1].size(), b.sprite_data.size());
+    write_contact_sheet(b, src.source_dir + "/poses.txt", src.font_dir + "/6x9-ISO8859-1.pcf.gz",
+                        out + "/contact_sheet.png");
+    std::printf(
+        "numra resources: RITMO.KOD %zu, numra0.sna %zu, numra1.sna %zu, numra.SPR %zu data "
+        "bytes\n",
+        b.driver_id.size(), b.picture_data[0].size(), b.picture_data[1].size(),
+        b.sprite_data.size());
   } catch (const std::exception& e) {
     std::cerr << "numra_resource_tool: " << e.what() << "\n";
     return 1;
