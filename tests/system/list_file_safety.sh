@@ -38,6 +38,26 @@ cmp -s glosor.txt original.txt && fail "the save without a limit wrote nothing"
 [ "$(head -n 1 glosor.txt)" = "$(printf '"ORD001","WORD001",1,2\r')" ] ||
   fail "unexpected saved line: $(head -n 1 glosor.txt | od -c | head -n 2)"
 
+# --- a write-protected list file ------------------------------------------
+# The folder may be written, the file not: the save is refused as a write into
+# the file would be, although a rename over it would succeed. Root may write
+# any file, so as root the program runs as nobody, in a folder nobody owns.
+mkdir protected
+printf '"HUND","DOG",0,0\n' > protected/hund.txt
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  chmod 711 "$work"
+  chown -R nobody protected
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+chmod 444 protected/hund.txt
+cp protected/hund.txt protected.orig
+keys='F2 Enter "hund.txt" Enter F2 Down Enter Enter snapshot refused'
+(cd protected && CONSOLE_HOST=headless CONSOLE_KEYS="$keys" "${as_user[@]}" "$verozi") > protected.out
+cmp protected/hund.txt protected.orig || fail "the save replaced a write-protected file"
+row25 protected.out refused | grep -q '^Kan inte skriva filen! Tryck Enter\. *$' ||
+  fail "no save failure for a write-protected file: $(row25 protected.out refused)"
+
 # --- SIGTERM with unsaved results, headless --------------------------------
 printf '"HUND","DOG",0,0\r\n' > hund.txt
 status=0

@@ -280,6 +280,29 @@ TEST_F(list_file_names, replace_keeps_the_mode_and_leaves_no_temporary_file) {
   EXPECT_EQ(1, entries);
 }
 
+TEST_F(list_file_names, a_fifo_is_neither_waited_on_nor_replaced) {
+  ASSERT_EQ(0, ::mkfifo("pipe", 0644));
+  // An open that waits for a writer would hang here: the alarm ends the test.
+  ::alarm(10);
+  EXPECT_THROW(lf::read_file(lf::find_existing("PIPE")), console::failure);
+  ::alarm(0);
+  EXPECT_THROW(lf::replace_file("pipe", "x"), console::failure);
+  struct stat st {};
+  ASSERT_EQ(0, ::lstat("pipe", &st));
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST_F(list_file_names, replace_keeps_the_owner_and_group_where_allowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  touch("list.txt", "old");
+  ASSERT_EQ(0, ::chown("list.txt", 65534, 65534));
+  lf::replace_file("list.txt", "new");
+  struct stat st {};
+  ASSERT_EQ(0, ::stat("list.txt", &st));
+  EXPECT_EQ(65534u, st.st_uid);
+  EXPECT_EQ(65534u, st.st_gid);
+}
+
 TEST_F(list_file_names, replace_through_a_link_writes_the_linked_file) {
   touch("real.txt", "old");
   fs::create_symlink("real.txt", "link.txt");

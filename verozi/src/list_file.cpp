@@ -352,7 +352,9 @@ file_handle::~file_handle() {
 }
 
 file_handle open_for_reading(const fs::path& path) {
-  file_handle f(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  // Without O_NONBLOCK the open of a FIFO would wait for a writer for ever;
+  // for a regular file the flag changes nothing.
+  file_handle f(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (f.fd() < 0) fail_errno(errno, "open " + path.string());
   struct stat st {};
   if (::fstat(f.fd(), &st) != 0 || !S_ISREG(st.st_mode))
@@ -428,6 +430,12 @@ void replace_file(const fs::path& path, std::string_view bytes) {
   struct stat old {};
   const bool had_file = ::stat(target.c_str(), &old) == 0;
   if (had_file && S_ISDIR(old.st_mode)) fail_errno(EISDIR, "a folder: " + target.string());
+  // The rename would put a plain file in place of a FIFO or a device node.
+  if (had_file && !S_ISREG(old.st_mode)) fail_errno(EINVAL, "not a file: " + target.string());
+  // The rename needs only the folder's permission: a file the user may not
+  // write (write-protected) is refused as writing into it would be.
+  if (had_file && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    fail_errno(errno, "write-protected: " + target.string());
 
   const fs::path folder = target.parent_path();
   std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -436,6 +444,13 @@ void replace_file(const fs::path& path, std::string_view bytes) {
 
   mode_t mode = 0;
   if (had_file) {
+    // The new file belongs to whom the old one did where that is allowed (as
+    // root), else keeps at least its group; if neither is allowed it is the
+    // user's own, as a new file is. Before fchmod: a change of owner clears
+    // the set-id bits.
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+    }
     mode = old.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);

@@ -3,6 +3,7 @@
 // reaches. The file format and the file system work live in list_file.cpp.
 #include "question_list.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -107,7 +108,11 @@ void recompute_error_percentage(verozi_state& s) {
     errors += s.question_list[static_cast<std::size_t>(i)].error_count;
     tries += s.question_list[static_cast<std::size_t>(i)].try_count;
   }
-  s.error_percentage = static_cast<int>(console::percentage(errors, tries));
+  // A 16-bit number like every other: only a hand-made file (more errors than
+  // tries) reaches the bounds, and "%32767" or "%-32768" still ends within
+  // the status line where a longer number would run on into row 25.
+  s.error_percentage =
+      static_cast<int>(std::clamp(console::percentage(errors, tries), -32768L, 32767L));
 }
 
 void error_handler(verozi_state& s, int failure_number) {
