@@ -96,6 +96,22 @@ std::string headless_host::poll_key() {
   return key;
 }
 
+void headless_host::advance_clock(double deadline_s) {
+  // The clock jumps to whichever comes first: the end of the script's "wait"
+  // in progress, the program's deadline, or the next timed key.
+  if (!script_.empty() && script_.front().what == script_item::kind::wait) {
+    if (wait_end_s_ < 0) wait_end_s_ = now_s_ + script_.front().seconds;
+    now_s_ = std::max(now_s_, std::min({wait_end_s_, deadline_s, next_timed_key_s()}));
+    if (now_s_ >= wait_end_s_) {
+      script_.pop_front();
+      wait_end_s_ = -1;
+    }
+    return;
+  }
+  finish_if_over(deadline_s);
+  now_s_ = std::max(now_s_, std::min(deadline_s, next_timed_key_s()));
+}
+
 std::string headless_host::wait_key(double deadline_s) {
   for (;;) {
     take_due_snapshots();
@@ -109,17 +125,7 @@ std::string headless_host::wait_key(double deadline_s) {
       return key;
     }
     if (now_s_ >= deadline_s) return {};
-    if (!script_.empty() && script_.front().what == script_item::kind::wait) {
-      if (wait_end_s_ < 0) wait_end_s_ = now_s_ + script_.front().seconds;
-      now_s_ = std::max(now_s_, std::min({wait_end_s_, deadline_s, next_timed_key_s()}));
-      if (now_s_ >= wait_end_s_) {
-        script_.pop_front();
-        wait_end_s_ = -1;
-      }
-      continue;
-    }
-    finish_if_over(deadline_s);
-    now_s_ = std::max(now_s_, std::min(deadline_s, next_timed_key_s()));
+    advance_clock(deadline_s);
   }
 }
 
@@ -129,17 +135,7 @@ void headless_host::wait_until(double deadline_s) {
     release_timed_keys();
     throw_if_event();
     if (now_s_ >= deadline_s) return;
-    if (!script_.empty() && script_.front().what == script_item::kind::wait) {
-      if (wait_end_s_ < 0) wait_end_s_ = now_s_ + script_.front().seconds;
-      now_s_ = std::max(now_s_, std::min({wait_end_s_, deadline_s, next_timed_key_s()}));
-      if (now_s_ >= wait_end_s_) {
-        script_.pop_front();
-        wait_end_s_ = -1;
-      }
-      continue;
-    }
-    finish_if_over(deadline_s);
-    now_s_ = std::max(now_s_, std::min(deadline_s, next_timed_key_s()));
+    advance_clock(deadline_s);
   }
 }
 

@@ -59,6 +59,8 @@ class headless_host : public host {
   // `until`; returns normally otherwise.
   void finish_if_over(double until);
   void throw_if_event();
+  // One step of virtual time towards deadline_s (see the .cpp).
+  void advance_clock(double deadline_s);
 
   headless_options options_;
   std::deque<script_item> script_;
