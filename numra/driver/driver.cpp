@@ -9,7 +9,9 @@
 // every scene object with a shape above 0 is drawn over it in a fixed order
 // (far things first), clipped to the window and to the 350 visible lines.
 // Nothing is kept from one frame to the next, so the objects of the previous
-// frame are always gone.
+// frame are always gone. The lines drawn with console::draw_line since the
+// last frame (the sight lines) are drawn again into this one, under the
+// bubble, and then forgotten: seen in one frame, gone in the next.
 #include "driver.h"
 
 #include <algorithm>
