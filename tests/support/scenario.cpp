@@ -1,5 +1,6 @@
 #include "scenario.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -126,6 +127,9 @@ scenario_file parse(const std::string& path) {
           e.colours.push_back(unbar(lines[i++]));
       }
       if (i < lines.size() && starts_with(lines[i], "cursor ")) e.cursor = lines[i++];
+      if (i < lines.size() && starts_with(lines[i], "picture ")) e.picture = word_after(lines[i++], "picture ");
+      for (const auto& other : sc.screens)
+        if (other.name == e.name) throw std::runtime_error(path + ": two screens are named " + e.name);
       if (!e.text.empty() && e.text.size() != 25)
         throw std::runtime_error(path + ": expect " + e.name + " needs 25 lines");
       if (!e.colours.empty() && e.colours.size() != 50)
@@ -138,8 +142,13 @@ scenario_file parse(const std::string& path) {
   return sc;
 }
 
+std::string picture_name(const std::string& path, const std::string& snapshot_name) {
+  return std::filesystem::path(path).stem().string() + "." + snapshot_name + ".png";
+}
+
 std::string rewrite(const std::string& path,
-                    const std::vector<std::pair<std::string, std::string>>& snapshots) {
+                    const std::vector<std::pair<std::string, std::string>>& snapshots,
+                    const std::set<std::string>& pictured) {
   std::map<std::string, std::string> by_name(snapshots.begin(), snapshots.end());
   const auto lines = read_lines(path);
   std::ostringstream out;
@@ -158,6 +167,8 @@ std::string rewrite(const std::string& path,
       while (i < lines.size() && is_bar_line(lines[i])) ++i;
     }
     if (i < lines.size() && starts_with(lines[i], "cursor ")) { had_cursor = true; ++i; }
+    std::string picture = picture_name(path, name);
+    if (i < lines.size() && starts_with(lines[i], "picture ")) picture = word_after(lines[i++], "picture ");
     if (!had_text) had_colours = had_cursor = true;
     auto it = by_name.find(name);
     if (it == by_name.end()) continue;
@@ -169,6 +180,7 @@ std::string rewrite(const std::string& path,
     for (int r = 0; r < 50 && std::getline(snap, s); ++r)
       if (had_colours) out << "|" << s << "|\n";
     if (std::getline(snap, s) && had_cursor) out << s << "\n";
+    if (pictured.count(name)) out << "picture " << picture << "\n";
   }
   return out.str();
 }

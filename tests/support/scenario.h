@@ -15,6 +15,12 @@
 //   |...|                       line "cursor R,C shown|hidden"
 //   expect end                  (the name "end") the screen the program left when it
 //                               ended by itself; "exit N" checks its exit status
+//   picture NAME.png            last line of an expect block: the screen is in
+//                               graphics mode and its pixels are those of this
+//                               PNG (beside the .scn); a screen in text mode then
+//                               fails. On a difference the run's own picture is
+//                               kept under scenario-output/ in the build's tests
+//                               folder, and the failure says where
 //   expect-file NAME            after the run, the file NAME holds these lines
 //   ...lines...                 (code page 437, CR LF after each)
 //   end
@@ -25,10 +31,14 @@
 //   printer off                 no print spooler can be started in this run
 //
 // UPDATE_SCENARIOS=1 rewrites the expected blocks from what the run showed; an
-// "expect NAME" with no lines under it is filled with text and colours.
+// "expect NAME" with no lines under it is filled with text and colours. It also
+// writes the pictures of screens in graphics mode, giving such a block a line
+// "picture STEM.NAME.png" (STEM the .scn's name) when it has none, and takes
+// the line and its file away from a screen that is in text mode.
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +49,7 @@ struct expected_screen {
   std::vector<std::string> text;     // 25 lines without bars, when given
   std::vector<std::string> colours;  // 50 lines, when given
   std::string cursor;                // "cursor R,C shown", when given
+  std::string picture;               // PNG file name beside the .scn, when given
 };
 
 struct fixture_file {
@@ -63,9 +74,15 @@ struct scenario_file {
 scenario_file parse(const std::string& path);
 
 // The file with its expected screens replaced by the given snapshots
-// (snapshot_text() of each, by name).
+// (snapshot_text() of each, by name). Of these, the ones named in `pictured`
+// were in graphics mode: their blocks keep their "picture" line or get one
+// naming picture_name(path, NAME); the others lose it.
 std::string rewrite(const std::string& path,
-                    const std::vector<std::pair<std::string, std::string>>& snapshots);
+                    const std::vector<std::pair<std::string, std::string>>& snapshots,
+                    const std::set<std::string>& pictured = {});
+
+// The picture file a new "picture" line names: STEM.NAME.png.
+std::string picture_name(const std::string& path, const std::string& snapshot_name);
 
 // Lines as a file holds them: code page 437 and CR LF after each.
 std::string file_bytes(const std::vector<std::string>& utf8_lines);

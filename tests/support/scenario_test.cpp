@@ -2,13 +2,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "headless/headless_host.h"
 #include "headless/snapshot.h"
+#include "picture.h"
 #include "programs.h"
 #include "scenario.h"
 
@@ -50,6 +53,55 @@ std::string diff(const std::vector<std::string>& want, const std::vector<std::st
   return out.str();
 }
 
+// The graphics screens' pictures against their expected PNGs; `pictures` is
+// where the host wrote NAME.png for each snapshot taken in graphics mode.
+void compare_pictures(const scenario::scenario_file& sc, const fs::path& pictures) {
+  const fs::path scn_dir = fs::path(sc.path).parent_path();
+  for (const auto& e : sc.screens) {
+    if (e.picture.empty()) continue;
+    const fs::path actual = pictures / (e.name + ".png");
+    if (!fs::exists(actual)) {
+      ADD_FAILURE() << "screen '" << e.name << "' has no picture: it is in text mode or was not reached (expected "
+                    << e.picture << ")";
+      continue;
+    }
+    std::string error;
+    const auto want = scenario::read_png((scn_dir / e.picture).string(), &error);
+    const auto got = want ? scenario::read_png(actual.string(), &error) : std::nullopt;
+    std::string difference = want && got ? scenario::compare_pictures(*want, *got) : error;
+    if (difference.empty()) continue;
+    const fs::path kept = fs::path(SCENARIO_OUTPUT_DIR) /
+                          (fs::relative(sc.path, SCENARIO_DIR).replace_extension().string() + "." + e.name + ".png");
+    fs::create_directories(kept.parent_path());
+    fs::copy_file(actual, kept, fs::copy_options::overwrite_existing);
+    ADD_FAILURE() << "picture of '" << e.name << "' differs from " << e.picture << ": " << difference
+                  << "\n  the run's picture is " << kept.string();
+  }
+}
+
+// UPDATE_SCENARIOS: the file's blocks and pictures from what the run showed.
+void update_scenario(const scenario::scenario_file& old, const fs::path& pictures,
+                     const std::vector<std::pair<std::string, std::string>>& snapshots) {
+  std::set<std::string> pictured;
+  for (const auto& [name, text] : snapshots)
+    if (fs::exists(pictures / (name + ".png"))) pictured.insert(name);
+  const std::string rewritten = scenario::rewrite(old.path, snapshots, pictured);
+  std::ofstream(old.path, std::ios::binary) << rewritten;
+  const fs::path scn_dir = fs::path(old.path).parent_path();
+  const scenario::scenario_file now = scenario::parse(old.path);
+  std::set<std::string> kept;
+  for (const auto& e : now.screens) {
+    if (e.picture.empty()) continue;
+    fs::copy_file(pictures / (e.name + ".png"), scn_dir / e.picture, fs::copy_options::overwrite_existing);
+    kept.insert(e.picture);
+  }
+  // A screen that is no longer in graphics mode leaves no picture behind.
+  for (const auto& e : old.screens)
+    if (!e.picture.empty() && !kept.count(e.picture) && pictured.count(e.name) == 0 &&
+        std::any_of(snapshots.begin(), snapshots.end(), [&](const auto& s) { return s.first == e.name; }))
+      fs::remove(scn_dir / e.picture);
+}
+
 class scenario_test : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(scenario_test, screens_match) {
@@ -59,10 +111,16 @@ TEST_P(scenario_test, screens_match) {
   fs::create_directories(dir);
   const fs::path old_dir = fs::current_path();
   fs::current_path(dir);
+  // Snapshots (and the pictures of graphics screens) go to a folder of their
+  // own, out of sight of a program that lists its folder.
+  const fs::path pictures = dir.string() + "-snapshots";
+  fs::remove_all(pictures);
+  fs::create_directories(pictures);
   for (const auto& f : sc.files) std::ofstream(dir / f.name, std::ios::binary) << f.bytes;
 
   console::headless::headless_options options;
   options.script = sc.script;
+  options.snapshot_dir = pictures.string();
   if (sc.clock) {
     int h = 0, m = 0;
     double s = 0;
@@ -95,9 +153,9 @@ TEST_P(scenario_test, screens_match) {
 
   std::map<std::string, std::string> got(host.snapshots().begin(), host.snapshots().end());
   if (std::getenv("UPDATE_SCENARIOS")) {
-    const std::string rewritten = scenario::rewrite(GetParam(), host.snapshots());
-    std::ofstream(GetParam(), std::ios::binary) << rewritten;
+    update_scenario(sc, pictures, host.snapshots());
   } else {
+    compare_pictures(sc, pictures);
     for (const auto& e : sc.screens) {
       auto it = got.find(e.name);
       if (it == got.end()) {
@@ -129,6 +187,7 @@ TEST_P(scenario_test, screens_match) {
   }
   fs::current_path(old_dir);
   fs::remove_all(dir);
+  fs::remove_all(pictures);
 }
 
 std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
