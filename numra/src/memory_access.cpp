@@ -77,11 +77,18 @@ void writing_movement(numra_state& s) {
   }
 }
 
-void place_pen(numra_state& s) {
+// The pen goes into hand 1 (its place from hand 1's shape), one frame shows
+// the hand ready, then the pen writes and is put away again.
+void write_with_pen(numra_state& s) {
   auto& m = s.driver_memory;
   m.set_word(
       obj_pen, 1,
       object_x(m, obj_hand1) + s.hold_offset.at(static_cast<std::size_t>(s.hand1_shape)).x + 2);
+  s.frame_delay = 2;
+  frame_step(s);
+  set_object_shape(m, obj_pen, 1);
+  writing_movement(s);
+  set_object_shape(m, obj_pen, 0);
 }
 
 std::int16_t cell_value(const numra_state& s, int cell) {
@@ -170,12 +177,7 @@ void access_memory_cell(numra_state& s) {
         s.hand1_shape = 5;
         frame_step(s);
         s.hand1_shape = 6;
-        place_pen(s);
-        s.frame_delay = 2;
-        frame_step(s);
-        set_object_shape(m, obj_pen, 1);
-        writing_movement(s);
-        set_object_shape(m, obj_pen, 0);
+        write_with_pen(s);
         ++s.tries;
         s.card_value = s.tries;
         show_card_number(s);
@@ -223,12 +225,7 @@ void access_memory_cell(numra_state& s) {
     s.hand1_shape = 6;
     s.frame_delay = 1;
     frame_step(s);
-    place_pen(s);
-    s.frame_delay = 2;
-    frame_step(s);
-    set_object_shape(m, obj_pen, 1);
-    writing_movement(s);
-    set_object_shape(m, obj_pen, 0);
+    write_with_pen(s);
     s.arm1_shape = 3;
     s.hand1_shape = 4;
     set_highlight(s, c, 2);
