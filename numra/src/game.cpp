@@ -37,9 +37,23 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Reads one line on the current row, echoing it from `column` on.
+// Where character i (from 0) of a line echoed from (row, column) stands:
+// past column 80 the echo goes on at column 1 of the next row.
+struct place {
+  int row, column;
+};
+place echo_place(int row, int column, std::size_t i) {
+  const int offset = column - 1 + static_cast<int>(i);
+  return {row + offset / 80, offset % 80 + 1};
+}
+
+// Reads one line, echoing it from (row, column) on.
 std::string read_line(numra_state& s, int row, int column) {
   std::string line;
+  const auto write_next = [&](std::string_view text) {
+    const place p = echo_place(row, column, line.size());
+    write_at(s, p.row, p.column, text);
+  };
   for (;;) {
     const std::string key = s.con.wait_key();
     if (key == console::keys::enter) break;
@@ -48,14 +62,15 @@ std::string read_line(numra_state& s, int row, int column) {
       const std::size_t keep = key == console::keys::esc || line.empty() ? 0 : line.size() - 1;
       while (line.size() > keep) {
         line.pop_back();
-        write_at(s, row, column + static_cast<int>(line.size()), " ");
+        write_next(" ");
       }
-      s.con.locate(row, column + static_cast<int>(line.size()));
+      const place p = echo_place(row, column, line.size());
+      s.con.locate(p.row, p.column);
       continue;
     }
     if (key.size() != 1 || static_cast<unsigned char>(key[0]) < 32 || key[0] == 127) continue;
     if (line.size() >= guess_line_limit) continue;
-    write_at(s, row, column + static_cast<int>(line.size()), key);
+    write_next(key);
     line += key;
   }
   return line;
@@ -179,20 +194,23 @@ std::int16_t guess_from_item(std::string_view item) {
 void take_guess(numra_state& s) {
   if (s.output_row == 0) s.output_row = 1;
   std::optional<std::string> item;
+  std::string line;
   for (;;) {
     write_at(s, s.output_row, output_column, "? ");
-    const std::string line = read_line(s, s.output_row, output_column + 2);
+    line = read_line(s, s.output_row, output_column + 2);
     item = single_item(line);
     if (item) break;
     // A refused line stays shown; the message and the new prompt take the
     // next rows of the output area, which scrolls as for any text.
-    s.output_lines.at(static_cast<std::size_t>(s.output_row)) = "? " + line;
+    s.output_lines.at(static_cast<std::size_t>(s.output_row)) = "? " + line.substr(0, 40);
     next_output_row(s);
     write_at(s, s.output_row, output_column, "Redo from start");
     s.output_lines.at(static_cast<std::size_t>(s.output_row)) = "Redo from start";
     next_output_row(s);
   }
-  s.con.locate(s.output_row + 1, 1);
+  const int last_row =
+      echo_place(s.output_row, output_column + 2, line.empty() ? 0 : line.size() - 1).row;
+  s.con.locate(last_row + 1, 1);
   s.output_lines.at(static_cast<std::size_t>(s.output_row)) = "? " + item->substr(0, 40);
   next_output_row(s);
   s.guess = guess_from_item(*item);

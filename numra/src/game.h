@@ -14,9 +14,12 @@
 
 namespace numra {
 
-// The longest guess line: its echo, from column 28, ends at column 65, the
-// right edge of the output area, so a scroll redraws exactly what was shown.
-inline constexpr std::size_t guess_line_limit = 38;
+// The longest guess line. Its echo runs from column 28 to the end of the row
+// and goes on at column 1 of the next, as far as column 23, left of the
+// frame that the picture draws round the output area. Only the first 40
+// characters are kept for a scroll (output_lines), so a long guess stays
+// shown in full only until its row is scrolled or typed over.
+inline constexpr std::size_t guess_line_limit = 76;
 
 void roll_secret_number(numra_state& s);
 void type_text(numra_state& s);
