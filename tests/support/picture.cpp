@@ -2,8 +2,11 @@
 
 #include <png.h>
 
+#include "scenario.h"
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -131,6 +134,37 @@ std::string compare_pictures(const picture& want, const picture& got) {
       << ", y " << top << ".." << bottom << "; the first at x " << first % w << ", y " << first / w << " is "
       << colour_name(got, first) << ", expected " << colour_name(want, first);
   return out.str();
+}
+
+std::vector<std::string> picture_failures(const scenario_file& sc, const std::string& actual_dir,
+                                          const std::set<std::string>& taken, const std::string& keep_prefix) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> failures;
+  const fs::path scn_dir = fs::path(sc.path).parent_path();
+  for (const auto& e : sc.screens) {
+    if (e.picture.empty() || !taken.count(e.name)) continue;
+    const fs::path actual = fs::path(actual_dir) / (e.name + ".png");
+    const fs::path kept = keep_prefix + "." + e.name + ".png";
+    fs::remove(kept);
+    if (!fs::exists(actual)) {
+      failures.push_back("screen '" + e.name + "' is in text mode: it has no picture to compare with " + e.picture);
+      continue;
+    }
+    std::string error;
+    const auto want = read_png((scn_dir / e.picture).string(), &error);
+    if (!want) {
+      failures.push_back("expected picture of '" + e.name + "': " + error + " (UPDATE_SCENARIOS=1 writes it)");
+      continue;
+    }
+    const auto got = read_png(actual.string(), &error);
+    const std::string difference = got ? compare_pictures(*want, *got) : error;
+    if (difference.empty()) continue;
+    fs::create_directories(kept.parent_path());
+    fs::copy_file(actual, kept, fs::copy_options::overwrite_existing);
+    failures.push_back("picture of '" + e.name + "' differs from " + e.picture + ": " + difference +
+                       "\n  the run's picture is " + kept.string());
+  }
+  return failures;
 }
 
 }  // namespace scenario

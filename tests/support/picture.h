@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,16 @@ std::optional<picture> read_png(const std::string& path, std::string* error = nu
 // pixels differ, the box holding them all and the first one (in reading
 // order) with both colours.
 std::string compare_pictures(const picture& want, const picture& got);
+
+struct scenario_file;
+
+// What is wrong with the pictures of a scenario's screens, one message each.
+// `actual_dir` holds NAME.png for every snapshot the run took in graphics
+// mode, `taken` names all snapshots it took (a screen never reached is left to
+// the text comparison). A screen whose picture differs has the run's picture
+// copied to KEEP_PREFIX.NAME.png, which the message names; a match removes a
+// copy left by an earlier failure.
+std::vector<std::string> picture_failures(const scenario_file& sc, const std::string& actual_dir,
+                                          const std::set<std::string>& taken, const std::string& keep_prefix);
 
 }  // namespace scenario

@@ -10,6 +10,7 @@
 #include "console/ega_memory.h"
 #include "headless/snapshot.h"
 #include "picture.h"
+#include "scenario.h"
 
 namespace fs = std::filesystem;
 
@@ -82,6 +83,41 @@ TEST(picture, a_different_size_or_a_file_that_is_no_png_is_reported) {
   EXPECT_FALSE(scenario::read_png(path.string(), &error));
   EXPECT_EQ(path.string() + ": not a PNG file", error);
   fs::remove(path);
+}
+
+// A scenario's screens against the pictures a run left: the one that matches
+// passes, a text-mode screen and a changed picture fail, and a screen the run
+// never reached is left to the text comparison.
+TEST(picture, a_scenario_fails_on_a_changed_picture_and_on_a_screen_in_text_mode) {
+  const fs::path dir = fs::temp_directory_path() / ("picture-scenario-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "run");
+  auto ega = std::make_unique<console::ega_memory>();
+  ega->clear_visible(1);
+  for (const char* name : {"same", "changed", "text", "unreached"})
+    ASSERT_TRUE(console::headless::write_png(*ega, (dir / (std::string(name) + ".png")).string()));
+  ASSERT_TRUE(console::headless::write_png(*ega, (dir / "run" / "same.png").string()));
+  ega->set_pixel(320, 175, 14);
+  ASSERT_TRUE(console::headless::write_png(*ega, (dir / "run" / "changed.png").string()));
+
+  scenario::scenario_file sc;
+  sc.path = (dir / "s.scn").string();
+  for (const char* name : {"same", "changed", "text", "unreached"}) {
+    scenario::expected_screen e;
+    e.name = name;
+    e.picture = std::string(name) + ".png";
+    sc.screens.push_back(e);
+  }
+  const std::string keep = (dir / "kept" / "s").string();
+  const auto failures = scenario::picture_failures(sc, (dir / "run").string(), {"same", "changed", "text"}, keep);
+  ASSERT_EQ(2u, failures.size());
+  EXPECT_EQ("picture of 'changed' differs from changed.png: 1 pixel differs, within x 320..320, y 175..175; the "
+            "first at x 320, y 175 is colour 14 (#FFFF55), expected colour 1 (#0000AA)\n  the run's picture is " +
+                keep + ".changed.png",
+            failures[0]);
+  EXPECT_TRUE(fs::exists(keep + ".changed.png"));
+  EXPECT_EQ("screen 'text' is in text mode: it has no picture to compare with text.png", failures[1]);
+  fs::remove_all(dir);
 }
 
 }  // namespace

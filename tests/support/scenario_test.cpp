@@ -53,34 +53,6 @@ std::string diff(const std::vector<std::string>& want, const std::vector<std::st
   return out.str();
 }
 
-// The graphics screens' pictures against their expected PNGs; `pictures` is
-// where the host wrote NAME.png for each snapshot taken in graphics mode.
-// A screen the script did not reach is reported with its text.
-void compare_pictures(const scenario::scenario_file& sc, const fs::path& pictures,
-                      const std::map<std::string, std::string>& snapshots) {
-  const fs::path scn_dir = fs::path(sc.path).parent_path();
-  for (const auto& e : sc.screens) {
-    if (e.picture.empty() || !snapshots.count(e.name)) continue;
-    const fs::path actual = pictures / (e.name + ".png");
-    const fs::path kept = fs::path(SCENARIO_OUTPUT_DIR) /
-                          (fs::relative(sc.path, SCENARIO_DIR).replace_extension().string() + "." + e.name + ".png");
-    fs::remove(kept);
-    if (!fs::exists(actual)) {
-      ADD_FAILURE() << "screen '" << e.name << "' is in text mode: it has no picture to compare with " << e.picture;
-      continue;
-    }
-    std::string error;
-    const auto want = scenario::read_png((scn_dir / e.picture).string(), &error);
-    const auto got = want ? scenario::read_png(actual.string(), &error) : std::nullopt;
-    std::string difference = want && got ? scenario::compare_pictures(*want, *got) : error;
-    if (difference.empty()) continue;
-    fs::create_directories(kept.parent_path());
-    fs::copy_file(actual, kept, fs::copy_options::overwrite_existing);
-    ADD_FAILURE() << "picture of '" << e.name << "' differs from " << e.picture << ": " << difference
-                  << "\n  the run's picture is " << kept.string();
-  }
-}
-
 // UPDATE_SCENARIOS: the file's blocks and pictures from what the run showed.
 void update_scenario(const scenario::scenario_file& old, const fs::path& pictures,
                      const std::vector<std::pair<std::string, std::string>>& snapshots) {
@@ -157,7 +129,12 @@ TEST_P(scenario_test, screens_match) {
   if (std::getenv("UPDATE_SCENARIOS")) {
     update_scenario(sc, pictures, host.snapshots());
   } else {
-    compare_pictures(sc, pictures, got);
+    std::set<std::string> taken;
+    for (const auto& [name, text] : got) taken.insert(name);
+    const std::string keep_prefix =
+        (fs::path(SCENARIO_OUTPUT_DIR) / fs::relative(sc.path, SCENARIO_DIR).replace_extension()).string();
+    for (const auto& failure : scenario::picture_failures(sc, pictures.string(), taken, keep_prefix))
+      ADD_FAILURE() << failure;
     for (const auto& e : sc.screens) {
       auto it = got.find(e.name);
       if (it == got.end()) {
