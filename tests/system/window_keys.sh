@@ -2,7 +2,8 @@
 # The key convention through the SDL window under a real X server: F1..F10,
 # cursor keys, Enter, Backspace, Esc and Swedish letters reach the program as
 # it expects them; F11, F12, Alt+Enter and Pause never do; Pause stops the
-# program's clock; closing the window is reported to the program.
+# program's clock; an X protocol error does not end the program; closing the
+# window is reported to the program.
 set -euo pipefail
 source "$(dirname "$0")/window_x.bash"
 probe="$BUILD_DIR/tests/window_probe"
@@ -77,6 +78,14 @@ wait_lines $((n + 2))
 clock_s="$(tail -2 "$work/out" | awk '/^clock/ {v[n++]=$2} END {printf "%.3f", v[1]-v[0]}')"
 echo "program clock during 1.2 s of pause and the keys around it: $clock_s s"
 awk -v d="$clock_s" 'BEGIN { exit !(d >= 0 && d < 0.6) }'
+
+# An error of the X protocol is reported and passed over, not the end of the
+# program (Xlib's own way would end it, unsaved work and all).
+n="$(lines)"
+xdotool key x
+wait_lines $((n + 2))
+tail -1 "$work/out" | grep -qx "x error survived"
+grep -q "^window: X error 3 in request 8" "$work/err" || { echo "no report of the X error:"; cat "$work/err"; exit 1; }
 
 # Closing the window (Alt+F4 of the window manager) reaches the program.
 xdotool key alt+F4

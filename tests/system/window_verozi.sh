@@ -50,12 +50,20 @@ shot verozi-003.png
 # A text field (F6): the cursor blinks, and nothing else on the screen moves.
 xdotool key F6
 xdotool type hund
-sleep 0.3
-import -window root blink-0.png
+# Only the window's own picture: its title still tells of the screenshot for a
+# while. Under load the word may still be on its way to the screen: start from
+# a picture that the next one changes by no more than a cursor would.
+import -window "$win" blink-0.png
+for _ in $(seq 30); do
+  sleep 0.1
+  import -window "$win" settled.png
+  [ "$(differing_pixels blink-0.png settled.png)" -lt 400 ] && break
+  mv settled.png blink-0.png
+done
 blinked=""
 for i in 1 2 3 4 5 6 7 8; do
   sleep 0.1
-  import -window root "blink-$i.png"
+  import -window "$win" "blink-$i.png"
   d="$(differing_pixels blink-0.png "blink-$i.png")"
   [ "$d" != 0 ] && { blinked="$d"; break; }
 done

@@ -5,8 +5,12 @@
 //   g  switches to graphics mode and draws lines and text into the EGA memory
 //   b  rings the bell
 //   l  (in graphics mode) draws one more short line, a few picture lines only
+//   x  makes the X server refuse a request (a window that does not exist) and
+//      prints "x error survived": such an error must not end the program
 //   q  ends; closing the window prints "close" and ends.
 // --cursor shows the blinking text cursor.
+#include <X11/Xlib.h>
+
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -34,6 +38,14 @@ void draw_graphics(console::console& con) {
   con.write_text(console::cp("TRYCK ENTER FÖR OMSTART, ESC FÖR ATT SLUTA"));
 }
 
+void provoke_x_error() {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return;
+  XMapWindow(d, 1);
+  XSync(d, False);
+  XCloseDisplay(d);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,11 +68,17 @@ int main(int argc, char** argv) {
       std::string text = console::keys::name_of(key);
       if (key.size() == 1) text += " " + std::to_string(static_cast<unsigned char>(key[0]));
       if (key == "t")
-        std::printf("clock %.3f %.3f\n", con.monotonic_seconds(), static_cast<double>(con.clock_seconds()));
+        std::printf("clock %.3f %.3f\n", con.monotonic_seconds(),
+                    static_cast<double>(con.clock_seconds()));
       else
         std::printf("%s\n", text.c_str());
       std::fflush(stdout);
       if (key == "b") con.beep();
+      if (key == "x") {
+        provoke_x_error();
+        std::printf("x error survived\n");
+        std::fflush(stdout);
+      }
       if (key == "g") {
         draw_graphics(con);
         continue;

@@ -25,6 +25,7 @@
 #include "headless/snapshot.h"
 #include "window/picture_fit.h"
 #include "window/window_keys.h"
+#include "window/x_errors.h"
 
 namespace console::window {
 namespace {
@@ -74,6 +75,7 @@ class window_host final : public host {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     use_utf8_character_type();
+    report_x_errors_instead_of_exiting();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     install_signal_handlers();
 
