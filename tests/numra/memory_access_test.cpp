@@ -177,14 +177,7 @@ TEST(access_memory_cell, a_first_access_writes_the_label_block) {
   // The label block of cell 2 comes from the second picture; before the
   // access the visible screen holds the first picture's block there.
   const auto& ega = r.con.ega();
-  auto block = [&](int base) {
-    std::vector<std::uint8_t> b;
-    for (int line = 0; line < 14; ++line)
-      for (int plane = 0; plane < 4; ++plane)
-        for (int byte = 0; byte < 4; ++byte)
-          b.push_back(ega.planes[plane][static_cast<std::size_t>(base + line * 80 + byte)]);
-    return b;
-  };
+  auto block = [&](int base) { return numra_test::label_block(ega, base); };
   const int destination = 21974 + 1762;
   const auto source = block(destination + 464 * 80);
   r.s.carrying = -1;

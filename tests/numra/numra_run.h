@@ -3,6 +3,7 @@
 // resource files the build made.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,17 @@
 #include "state.h"
 
 namespace numra_test {
+
+// One label block (4 bytes x 14 lines of every plane) of the EGA memory, of
+// the visible screen or of the second picture's copy.
+inline std::vector<std::uint8_t> label_block(const console::ega_memory& ega, int base) {
+  std::vector<std::uint8_t> b;
+  for (int line = 0; line < 14; ++line)
+    for (int plane = 0; plane < 4; ++plane)
+      for (int byte = 0; byte < 4; ++byte)
+        b.push_back(ega.planes[plane][static_cast<std::size_t>(base + line * 80 + byte)]);
+  return b;
+}
 
 inline console::headless::headless_options options(const std::string& script, double start_s) {
   console::headless::headless_options o;

@@ -6,21 +6,8 @@
 #include "numra_run.h"
 
 using namespace numra;
+using numra_test::label_block;
 using numra_test::numra_run;
-
-namespace {
-
-// One label block of the visible screen, or of the second picture's copy.
-std::vector<std::uint8_t> block(const console::ega_memory& ega, int base) {
-  std::vector<std::uint8_t> b;
-  for (int line = 0; line < 14; ++line)
-    for (int plane = 0; plane < 4; ++plane)
-      for (int byte = 0; byte < 4; ++byte)
-        b.push_back(ega.planes[plane][static_cast<std::size_t>(base + line * 80 + byte)]);
-  return b;
-}
-
-}  // namespace
 
 TEST(whole_game, three_guesses_count_three_tries_and_show_the_labels) {
   // Secret 225 at 09:30:00: below, above, right.
@@ -52,7 +39,8 @@ TEST(whole_game, three_guesses_count_three_tries_and_show_the_labels) {
   EXPECT_EQ(r.x(obj_body), 224);
   // The three cells' labels were copied from the second picture.
   for (const int destination : {21974, 21974 + 1762, 21974 + 3525})
-    EXPECT_EQ(block(r.con.ega(), destination), block(r.con.ega(), destination + 464 * 80))
+    EXPECT_EQ(label_block(r.con.ega(), destination),
+              label_block(r.con.ega(), destination + 464 * 80))
         << destination;
 }
 

@@ -22,11 +22,6 @@ win="$(window_of "$pid")"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 wait_for_size "$win" 933x700
 
-shot() {  # presses F12 and waits for the numbered file
-  xdotool key F12
-  for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done
-  echo "no screenshot $1"; cat "$work/err"; return 1
-}
 sleep 0.3
 shot numra-001.png
 [ "$(im numra-001.png -format '%wx%h' info:)" = 640x350 ]

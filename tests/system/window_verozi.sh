@@ -22,11 +22,6 @@ xdotool windowfocus --sync "$win" 2>/dev/null || true
 # 700 lines shown 933 wide on a 1280 × 1024 desktop.
 wait_for_size "$win" 933x700
 
-shot() {  # presses F12 and waits for the numbered file
-  xdotool key F12
-  for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done
-  echo "no screenshot $1"; cat "$work/err"; return 1
-}
 shot verozi-001.png
 [ "$(im verozi-001.png -format '%wx%h' info:)" = 640x350 ]
 # The top bar (row 1) and the status line (row 24) are cyan, the work area black.

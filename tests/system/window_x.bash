@@ -48,6 +48,14 @@ window_of() {
   echo "$w"
 }
 
+# Presses F12 (the program's screenshot) and waits for the numbered file it
+# writes in the current folder; the program's standard error is in $work/err.
+shot() {
+  xdotool key F12
+  for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done
+  echo "no screenshot $1"; cat "$work/err"; return 1
+}
+
 # Client size of a window, "WxH".
 size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 

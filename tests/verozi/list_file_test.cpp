@@ -12,6 +12,7 @@
 
 #include "console/cp437.h"
 #include "console/failure.h"
+#include "in_own_folder.h"
 
 namespace verozi {
 // Pairs in failure messages as their texts (UTF-8) and counters.
@@ -216,24 +217,11 @@ TEST(list_file_examples, read_and_write_back_byte_for_byte) {
   EXPECT_GE(files, 7);
 }
 
-// A folder of its own for each test, left again afterwards.
-class list_file_names : public ::testing::Test {
+class list_file_names : public test_support::in_own_folder {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("list-file-test-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
   static void touch(const fs::path& p, const std::string& bytes = "x") {
     std::ofstream(p, std::ios::binary) << bytes;
   }
-  fs::path dir_, old_;
 };
 
 TEST_F(list_file_names, a_name_in_capitals_finds_the_file_in_small_letters) {

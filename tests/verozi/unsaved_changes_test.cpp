@@ -11,6 +11,7 @@
 
 #include "console/cp437.h"
 #include "headless/headless_host.h"
+#include "in_own_folder.h"
 #include "list_file.h"
 #include "question_list.h"
 
@@ -96,26 +97,14 @@ TEST(quit_program, asks_only_when_something_is_unsaved_and_ends_only_on_j) {
   EXPECT_EQ(' ', ended.con.screen().at(0, 25, 1).ch);
 }
 
-class recovery_file : public ::testing::Test {
+class recovery_file : public test_support::in_own_folder {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("recovery-test-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-  }
   static std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
   }
-  fs::path dir_, old_;
 };
 
 TEST_F(recovery_file, a_list_without_a_name_goes_to_verozi_save_as_a_list_file) {
