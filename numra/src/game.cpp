@@ -15,6 +15,12 @@ namespace {
 
 constexpr int output_column = 26;
 constexpr int output_width = 40;
+// A guess line is kept as "? " and 40 characters, so a row of the area may
+// hold 42 (to column 67, which the monitor's glass reaches).
+constexpr int kept_width = 42;
+constexpr int echo_last_column = output_column + kept_width - 1;
+// A longer guess goes on at the start of the next row, left of the monitor.
+constexpr int wrap_width = 23;
 constexpr int output_rows = 6;
 constexpr int text_colour = 15;
 
@@ -38,13 +44,16 @@ bool is_digit(char c) {
 }
 
 // Where character i (from 0) of a line echoed from (row, column) stands:
-// past column 80 the echo goes on at column 1 of the next row.
+// past the glass the echo goes on at column 1 of the next row, so that it
+// never writes over the monitor's frame.
 struct place {
   int row, column;
 };
 place echo_place(int row, int column, std::size_t i) {
-  const int offset = column - 1 + static_cast<int>(i);
-  return {row + offset / 80, offset % 80 + 1};
+  const int room = echo_last_column - column + 1;
+  const int at = static_cast<int>(i);
+  if (at < room) return {row, column + at};
+  return {row + 1, 1 + at - room};
 }
 
 // Reads one line, echoing it from (row, column) on.
@@ -130,10 +139,13 @@ void next_output_row(numra_state& s) {
     auto& line = s.output_lines.at(static_cast<std::size_t>(r));
     line = s.output_lines.at(static_cast<std::size_t>(r + 1));
     std::string shown = line;
-    if (shown.size() < output_width) shown.resize(output_width, ' ');
+    if (shown.size() < kept_width) shown.resize(kept_width, ' ');
     write_at(s, r, output_column, shown);
   }
-  write_at(s, output_rows, output_column, std::string(output_width, ' '));
+  write_at(s, output_rows, output_column, std::string(kept_width, ' '));
+  // The ends of long guess lines go with the scroll too: only their kept
+  // part moves up.
+  for (int r = 2; r <= output_rows + 1; ++r) write_at(s, r, 1, std::string(wrap_width, ' '));
   s.output_row = output_rows;
 }
 

@@ -87,42 +87,45 @@ TEST(take_guess, backspace_and_esc_edit_the_line) {
 }
 
 TEST(take_guess, a_long_guess_is_shown_whole_and_kept_to_40_characters) {
-  // 60 characters from column 28: 53 to the end of the row, 7 on the next.
+  // 60 characters from column 28: 40 to the edge of the glass, 20 on the
+  // next row from column 1.
   numra_run l("Enter \"" + std::string(60, '5') + "\" Enter");
   l.started();
   l.s.output_row = 6;
   take_guess(l.s);
   EXPECT_EQ(l.s.output_lines[5], "? " + std::string(40, '5'));
   // The guess went on row 6, so the area has scrolled: row 5 now holds the
-  // kept 42 characters and nothing after them.
-  EXPECT_EQ(row_text(l, 5, 26, 42), "? " + std::string(40, '5'));
-  EXPECT_EQ(row_text(l, 5, 68, 13), std::string(13, ' '));
-  EXPECT_EQ(row_text(l, 7, 1, 8), std::string(7, '5') + " ");
+  // kept 42 characters and nothing after them, and the end of the line on
+  // row 7 has gone with the scroll.
+  EXPECT_EQ(row_text(l, 5, 26, 55), "? " + std::string(40, '5') + std::string(13, ' '));
+  EXPECT_EQ(row_text(l, 7, 1, 23), std::string(23, ' '));
   EXPECT_EQ(l.s.guess, 0);
 
   // Backspace goes back over the wrap to the row above; after Enter the
-  // cursor stands at column 1 below the echo's last row.
-  for (const int typed : {54, 55}) {
+  // cursor stands at column 1 below the echo's last row. Without a scroll
+  // the whole line stays shown.
+  for (const int typed : {41, 42}) {
     numra_run w("Enter \"" + std::string(static_cast<std::size_t>(typed), '1') +
                 "\" Backspace Backspace \"2\" Enter");
     w.started();
     w.s.output_row = 2;
     take_guess(w.s);
     const std::string shown = "? " + std::string(static_cast<std::size_t>(typed) - 2, '1') + "2";
-    EXPECT_EQ(row_text(w, 2, 26, 55) + row_text(w, 3, 1, 3),
-              shown + std::string(55 + 3 - shown.size(), ' '))
-        << typed;
-    EXPECT_EQ(w.s.output_lines[2], "? " + std::string(40, '1'));
-    EXPECT_EQ(w.con.cursor_row(), typed == 54 ? 3 : 4) << typed;
+    const std::string rows = row_text(w, 2, 26, 42) + row_text(w, 3, 1, 3);
+    EXPECT_EQ(rows, shown + std::string(rows.size() - shown.size(), ' ')) << typed;
+    EXPECT_EQ(row_text(w, 2, 68, 13), std::string(13, ' ')) << typed;
+    EXPECT_EQ(w.s.output_lines[2], shown.substr(0, 42)) << typed;
+    EXPECT_EQ(w.con.cursor_row(), typed == 41 ? 3 : 4) << typed;
     EXPECT_EQ(w.con.cursor_column(), 1);
   }
 
-  // The line stops where the next row's part would reach the picture's frame.
+  // The line stops where the next row's part would reach the monitor, and
+  // nothing is ever written over the monitor's frame (from column 68).
   numra_run m("Enter \"" + std::string(90, '7') + "\" Enter");
   m.started();
   take_guess(m.s);
-  EXPECT_EQ(row_text(m, 1, 26, 55), "? " + std::string(53, '7'));
-  EXPECT_EQ(row_text(m, 2, 1, 25), std::string(guess_line_limit - 53, '7') + "  ");
+  EXPECT_EQ(row_text(m, 1, 26, 55), "? " + std::string(40, '7') + std::string(13, ' '));
+  EXPECT_EQ(row_text(m, 2, 1, 25), std::string(guess_line_limit - 40, '7') + "  ");
 }
 
 TEST(show_card_number, shows_no_leading_zeros) {

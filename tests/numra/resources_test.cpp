@@ -200,7 +200,7 @@ TEST(resources, the_places_of_the_programs_texts_are_black) {
     const char* what;
     int x0, y0, x1, y1;
   } places[] = {
-      {"output area, rows 1..6, columns 26..65", 200, 0, 519, 83},
+      {"output area, rows 1..6, columns 26..67 (a kept guess line)", 200, 0, 535, 83},
       {"end prompt, row 25, columns 19..60, and two columns each side", 128, 336, 495, 349},
       {"Redo from start and the prompt again, rows 2..8 from column 1", 0, 14, 119, 111},
   };
