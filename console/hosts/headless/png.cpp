@@ -1,15 +1,24 @@
-// The EGA picture as a PNG, through libpng.
+// Pictures as PNG files, through libpng.
 #include <png.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "console/text_screen.h"
 #include "snapshot.h"
 
 namespace console::headless {
+namespace {
 
-bool write_png(const ega_memory& ega, const std::string& path) {
+// One writer for every kind of picture: the caller says the format and
+// fills each row's bytes.
+using row_filler = std::function<void(int y, std::vector<png_byte>& row)>;
+
+bool write_rows(const std::string& path, int width, int height, int bit_depth, int colour_type,
+                const std::vector<png_color>& palette, std::size_t row_bytes,
+                const row_filler& fill) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -20,26 +29,52 @@ bool write_png(const ega_memory& ega, const std::string& path) {
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, ega_width, ega_height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color colours[16];
-  for (int i = 0; i < 16; ++i) {
-    colours[i].red = static_cast<png_byte>(palette_rgb[static_cast<std::size_t>(i)] >> 16);
-    colours[i].green = static_cast<png_byte>(palette_rgb[static_cast<std::size_t>(i)] >> 8);
-    colours[i].blue = static_cast<png_byte>(palette_rgb[static_cast<std::size_t>(i)]);
-  }
-  png_set_PLTE(png, info, colours, 16);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+               bit_depth, colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
   png_write_info(png, info);
-  std::vector<png_byte> row(ega_width / 2);
-  for (int y = 0; y < ega_height; ++y) {
-    for (int x = 0; x < ega_width; x += 2)
-      row[static_cast<std::size_t>(x / 2)] =
-          static_cast<png_byte>((ega.get_pixel(x, y) << 4) | ega.get_pixel(x + 1, y));
+  std::vector<png_byte> row(row_bytes);
+  for (int y = 0; y < height; ++y) {
+    fill(y, row);
     png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fclose(f) == 0;
+}
+
+}  // namespace
+
+bool write_png(const ega_memory& ega, const std::string& path) {
+  std::vector<png_color> colours(16);
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i].red = static_cast<png_byte>(palette_rgb[i] >> 16);
+    colours[i].green = static_cast<png_byte>(palette_rgb[i] >> 8);
+    colours[i].blue = static_cast<png_byte>(palette_rgb[i]);
+  }
+  return write_rows(path, ega_width, ega_height, 4, PNG_COLOR_TYPE_PALETTE, colours, ega_width / 2,
+                    [&](int y, std::vector<png_byte>& row) {
+                      for (int x = 0; x < ega_width; x += 2)
+                        row[static_cast<std::size_t>(x / 2)] = static_cast<png_byte>(
+                            (ega.get_pixel(x, y) << 4) | ega.get_pixel(x + 1, y));
+                    });
+}
+
+bool write_rgb_png(const std::string& path, int width, int height,
+                   const std::vector<std::uint32_t>& rgb) {
+  if (width <= 0 || height <= 0 ||
+      rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return false;
+  return write_rows(path, width, height, 8, PNG_COLOR_TYPE_RGB, {},
+                    static_cast<std::size_t>(width) * 3, [&](int y, std::vector<png_byte>& row) {
+                      for (int x = 0; x < width; ++x) {
+                        const std::uint32_t c = rgb[static_cast<std::size_t>(y * width + x)];
+                        row[static_cast<std::size_t>(3 * x)] = static_cast<png_byte>(c >> 16);
+                        row[static_cast<std::size_t>(3 * x + 1)] = static_cast<png_byte>(c >> 8);
+                        row[static_cast<std::size_t>(3 * x + 2)] = static_cast<png_byte>(c);
+                      }
+                    });
 }
 
 }  // namespace console::headless

@@ -9,7 +9,9 @@
 // pixels go to a PNG beside it (see write_png).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/text_screen.h"
 
@@ -21,5 +23,9 @@ std::string snapshot_characters(const screen_model& screen);
 
 // The visible EGA picture as an indexed PNG; false if it could not be written.
 bool write_png(const ega_memory& ega, const std::string& path);
+// Any picture of 0xRRGGBB pixels, row by row, as an RGB PNG; false if it
+// could not be written or the pixels do not fill width x height.
+bool write_rgb_png(const std::string& path, int width, int height,
+                   const std::vector<std::uint32_t>& rgb);
 
 }  // namespace console::headless

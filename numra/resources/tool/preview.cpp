@@ -1,7 +1,5 @@
 #include "preview.h"
 
-#include <png.h>
-
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -15,39 +13,6 @@
 #include "headless/snapshot.h"
 
 namespace numra::resources {
-namespace {
-bool write_rgb_png(const std::string& path, int width, int height,
-                   const std::vector<std::uint32_t>& rgb) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!png || !info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
-  }
-  png_init_io(png, f);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> row(static_cast<std::size_t>(width * 3));
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t c = rgb[static_cast<std::size_t>(y * width + x)];
-      row[static_cast<std::size_t>(3 * x)] = static_cast<png_byte>(c >> 16);
-      row[static_cast<std::size_t>(3 * x + 1)] = static_cast<png_byte>(c >> 8);
-      row[static_cast<std::size_t>(3 * x + 2)] = static_cast<png_byte>(c);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
-}
-
-}  // namespace
 
 void write_scene(const built& b, const std::string& path) {
   const auto s = start(b);
@@ -90,7 +55,8 @@ void write_contact_sheet(const built& b, const std::string& poses_path,
                 console::palette_rgb[static_cast<std::size_t>(c)];
       }
   }
-  if (!write_rgb_png(path, width, height, rgb)) throw tool_error("cannot write " + path);
+  if (!console::headless::write_rgb_png(path, width, height, rgb))
+    throw tool_error("cannot write " + path);
 }
 
 }  // namespace numra::resources
