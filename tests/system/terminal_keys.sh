@@ -18,6 +18,14 @@ wait_for() {  # waits until a row of the screen reads exactly the text
 }
 wait_for ready
 
+# An extended key that comes in the same burst as an Esc (typed ahead during a
+# pause) arrives after the Esc instead of being lost. Checked first, while the
+# echo rows are still empty.
+tmux -S "$sock" send-keys -t T Escape Up
+wait_for "Up"
+[ "$(screen | sed -n 2p)" = "Esc 27" ] && [ "$(screen | sed -n 3p)" = "Up" ] \
+  || { echo "Esc and Up in one burst:"; screen; exit 1; }
+
 # Each key, then a marker key (Tab) so that the same key twice is seen twice:
 # the echo tool shows the last keys one per row.
 expect_key() {  # name shown by the echo tool, then tmux send-keys arguments

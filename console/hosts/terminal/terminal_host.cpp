@@ -222,7 +222,11 @@ class terminal_host final : public host {
     wint_t next = 0;
     const int rc = get_wch(&next);
     if (rc == OK && next >= '0' && next <= '9') return keys::function_key(next == '0' ? 10 : static_cast<int>(next - '0'));
-    if (rc != ERR) unget_wch(static_cast<wchar_t>(next));
+    // Whatever came next is read again after the Esc. A function key must go
+    // back as a key code: pushed back as a character it would read as some
+    // letter outside code page 437 and be lost.
+    if (rc == KEY_CODE_YES) ungetch(static_cast<int>(next));
+    else if (rc == OK) unget_wch(static_cast<wchar_t>(next));
     return keys::esc;
   }
 
