@@ -1,6 +1,7 @@
 #include "main_screen.h"
 
 #include <array>
+#include <cstdio>
 
 #include "console/cp437.h"
 #include "console/failure.h"
@@ -167,7 +168,18 @@ int main_loop(verozi_state& s) {
       s.con.copy_page(1, 0);
       draw_status_values(s);
       draw_top_bar(s, 2);
-      quit_program(s);
+      try {
+        quit_program(s);
+      } catch (const console::close_requested&) {
+        // Closed again while the question stands: the user insists on ending.
+        // The unsaved list goes to a recovery file, as when the program is
+        // ended from outside, instead of being lost.
+        const std::string report = save_before_end(s);
+        if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+        s.con.set_colours(7, 0);
+        s.con.clear_screen();
+        s.quit = true;
+      }
     }
   }
   return s.exit_status;
