@@ -86,6 +86,25 @@ void dispatch(verozi_state& s) {
   }
 }
 
+// Closing the window is "Avsluta": it asks first when something is unsaved.
+void window_closed(verozi_state& s) {
+  s.con.copy_page(1, 0);
+  draw_status_values(s);
+  draw_top_bar(s, 2);
+  try {
+    quit_program(s);
+  } catch (const console::close_requested&) {
+    // Closed again while the question stands: the user insists on ending.
+    // The unsaved list goes to a recovery file, as when the program is
+    // ended from outside, instead of being lost.
+    const std::string report = save_before_end(s);
+    if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+    s.con.set_colours(7, 0);
+    s.con.clear_screen();
+    s.quit = true;
+  }
+}
+
 }  // namespace
 
 void draw_top_bar(verozi_state& s, int number) {
@@ -154,32 +173,20 @@ int main_loop(verozi_state& s) {
     s.chosen_action = action::none;
     s.chosen_file_item = 0;
     s.con.show_cursor(false);
+    // A close can come while an action or the failure's message waits.
     try {
-      while (s.chosen_action == action::none) {
-        s.last_key = s.con.wait_key();
-        s.chosen_action = action_for(s.last_key);
-      }
-      if (s.chosen_action == action::file || s.chosen_action == action::options) open_menus(s);
-      dispatch(s);
-    } catch (const console::failure& f) {
-      error_handler(s, f.number);
-    } catch (const console::close_requested&) {
-      // Closing the window is "Avsluta": it asks first when something is unsaved.
-      s.con.copy_page(1, 0);
-      draw_status_values(s);
-      draw_top_bar(s, 2);
       try {
-        quit_program(s);
-      } catch (const console::close_requested&) {
-        // Closed again while the question stands: the user insists on ending.
-        // The unsaved list goes to a recovery file, as when the program is
-        // ended from outside, instead of being lost.
-        const std::string report = save_before_end(s);
-        if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
-        s.con.set_colours(7, 0);
-        s.con.clear_screen();
-        s.quit = true;
+        while (s.chosen_action == action::none) {
+          s.last_key = s.con.wait_key();
+          s.chosen_action = action_for(s.last_key);
+        }
+        if (s.chosen_action == action::file || s.chosen_action == action::options) open_menus(s);
+        dispatch(s);
+      } catch (const console::failure& f) {
+        error_handler(s, f.number);
       }
+    } catch (const console::close_requested&) {
+      window_closed(s);
     }
   }
   return s.exit_status;
