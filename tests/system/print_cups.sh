@@ -21,6 +21,9 @@ stop() {
   rm -rf "$dir"
 }
 trap stop EXIT
+# A step that fails says which, so that a failure in a busy run can be read.
+set -E
+trap 'echo "print_cups: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 
 # Run as root, cupsd hands jobs to its backends as the user lp: the folders
 # on the way to the backend and the job files must be open to it.

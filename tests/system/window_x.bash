@@ -37,11 +37,13 @@ stop_x() {
   wait 2>/dev/null || true
 }
 
-# The X window of a process, once it is shown.
+# The X window of a process, once it is shown: within 30 s, as a program
+# under the sanitizers on a machine busy with other tests can take long.
 window_of() {
   local pid="$1" w=""
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     w="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1)" && [ -n "$w" ] && break
+    kill -0 "$pid" 2>/dev/null || { echo "process $pid ended before it showed a window" >&2; return 1; }
     sleep 0.05
   done
   [ -n "$w" ] || { echo "no window for process $pid" >&2; return 1; }
