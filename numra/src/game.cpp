@@ -17,10 +17,16 @@ constexpr int output_column = 26;
 constexpr int output_width = 40;
 // A guess line is kept as "? " and 40 characters, so a row of the area may
 // hold 42 (to column 67, which the monitor's glass reaches).
-constexpr int kept_width = 42;
+constexpr int kept_width = 2 + output_width;
 constexpr int echo_last_column = output_column + kept_width - 1;
 // A longer guess goes on at the start of the next row, left of the monitor.
 constexpr int wrap_width = 23;
+static_assert(guess_line_limit == output_width + wrap_width);
+
+// What output_lines keeps of a typed line.
+std::string kept_line(const std::string& typed) {
+  return "? " + typed.substr(0, output_width);
+}
 constexpr int output_rows = 6;
 constexpr int text_colour = 15;
 
@@ -214,7 +220,7 @@ void take_guess(numra_state& s) {
     if (item) break;
     // A refused line stays shown; the message and the new prompt take the
     // next rows of the output area, which scrolls as for any text.
-    s.output_lines.at(static_cast<std::size_t>(s.output_row)) = "? " + line.substr(0, 40);
+    s.output_lines.at(static_cast<std::size_t>(s.output_row)) = kept_line(line);
     next_output_row(s);
     write_at(s, s.output_row, output_column, "Redo from start");
     s.output_lines.at(static_cast<std::size_t>(s.output_row)) = "Redo from start";
@@ -223,7 +229,7 @@ void take_guess(numra_state& s) {
   const int last_row =
       echo_place(s.output_row, output_column + 2, line.empty() ? 0 : line.size() - 1).row;
   s.con.locate(last_row + 1, 1);
-  s.output_lines.at(static_cast<std::size_t>(s.output_row)) = "? " + item->substr(0, 40);
+  s.output_lines.at(static_cast<std::size_t>(s.output_row)) = kept_line(*item);
   next_output_row(s);
   s.guess = guess_from_item(*item);
   s.card_value = s.guess;
