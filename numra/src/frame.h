@@ -8,6 +8,7 @@
 // paces it.
 #pragma once
 
+#include <array>
 #include <stdexcept>
 
 #include "state.h"
@@ -21,6 +22,15 @@ struct scene_abandoned : std::runtime_error {
 };
 
 void frame_step(numra_state& s);
+
+// The bubble gone: its link, the bubble and the try count's two digits.
+void hide_bubble(numra_state& s);
+
+// The card and its three digits, the rows that travel together.
+inline constexpr std::array<int, 4> card_rows = {obj_card, obj_card_digit1, obj_card_digit2,
+                                                 obj_card_digit3};
+// The card at (x, y) with its digits in their places on it.
+void move_card(memory_block& m, int x, int y);
 
 // Draws the scene objects as they stand (no composition) and waits until
 // frame_delay twentieths of a second have passed since the previous frame.

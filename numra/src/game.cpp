@@ -39,12 +39,6 @@ void write_at(numra_state& s, int row, int column, std::string_view cp437) {
   s.con.write_text(cp437);
 }
 
-void hide_bubble(numra_state& s) {
-  s.bubble_shape = 0;
-  for (int row : {obj_bubble_link, obj_bubble, obj_bubble_digit1, obj_bubble_digit2})
-    set_object_shape(s.driver_memory, row, 0);
-}
-
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }

@@ -38,11 +38,6 @@ void type(numra_state& s, std::string_view utf8) {
 void bubble(numra_state& s, int shape) {
   s.bubble_shape = static_cast<std::int16_t>(shape);
 }
-void hide_bubble(numra_state& s) {
-  s.bubble_shape = 0;
-  set_object_shape(s.driver_memory, obj_bubble_link, 0);
-  set_object_shape(s.driver_memory, obj_bubble, 0);
-}
 
 // A pose: the shape variables to change; the others stay.
 struct pose {
@@ -140,14 +135,10 @@ bool guessing_turn(numra_state& s) {
   // The card comes out of the tray and slides down.
   const int card_x = object_x(m, obj_input_tray) + 1;
   const int card_y = object_y(m, obj_input_tray);
-  move_object(m, obj_card, card_x, card_y);
-  move_object(m, obj_card_digit1, card_x + 4, card_y + 4);
-  move_object(m, obj_card_digit2, card_x + 13, card_y + 4);
-  move_object(m, obj_card_digit3, card_x + 22, card_y + 4);
+  move_card(m, card_x, card_y);
   s.frame_delay = 1;
   for (int i = 0; i < 20; ++i) {
-    for (int row : {obj_card, obj_card_digit1, obj_card_digit2, obj_card_digit3})
-      m.set_word(row, 2, object_y(m, row) + 1);
+    for (int row : card_rows) m.set_word(row, 2, object_y(m, row) + 1);
     frame(s);
   }
   m.set_word(obj_body, 1, 220);
@@ -214,7 +205,6 @@ bool guessing_turn(numra_state& s) {
 }
 
 void success(numra_state& s) {
-  auto& m = s.driver_memory;
   line(s, 11);
   hide_bubble(s);
   frame(s, 1);
@@ -231,8 +221,6 @@ void success(numra_state& s) {
   cell(s, 26);
   type(s, std::to_string(s.tries));
   hide_bubble(s);
-  set_object_shape(m, obj_bubble_digit1, 0);
-  set_object_shape(m, obj_bubble_digit2, 0);
   frame(s, 1);
   line(s, 18);
   type(s, "FÖRSÖK");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "console/number_forms.h"
 #include "frame.h"
 #include "game.h"
 #include "program_line.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr std::array<int, 4> label_block_offset = {0, 21974, 21974 + 1762, 21974 + 3525};
 constexpr int second_picture_distance = (584 - 120) * 80;
 
-int round_even(double v) {
-  return static_cast<int>(std::nearbyint(v));
-}
-
 struct walk_plan {
   int steps = 32;
   double dx = 0;
@@ -31,7 +28,7 @@ walk_plan plan_walk(double fx, double fy, int tx, int ty) {
   p.dx = (tx - fx) / 32;
   p.dy = (ty - fy) / 32;
   while (p.steps > 1 && std::fabs(p.dx) + std::fabs(p.dy) < 4) {
-    p.steps = round_even(p.steps / 2.0);
+    p.steps /= 2;
     p.dx *= 2;
     p.dy *= 2;
   }
@@ -43,19 +40,12 @@ bool first_access(const numra_state& s) {
 }
 
 void set_highlight(numra_state& s, int cell, int shape) {
-  set_object_shape(s.driver_memory, 23 + cell, shape);
+  set_object_shape(s.driver_memory, obj_cell1 - 1 + cell, shape);
 }
 
 void put_card_away(numra_state& s) {
   s.carrying = 0;
-  for (int row : {obj_card, obj_card_digit1, obj_card_digit2, obj_card_digit3})
-    set_object_shape(s.driver_memory, row, 0);
-}
-
-void hide_bubble(numra_state& s) {
-  s.bubble_shape = 0;
-  set_object_shape(s.driver_memory, obj_bubble_link, 0);
-  set_object_shape(s.driver_memory, obj_bubble, 0);
+  for (int row : card_rows) set_object_shape(s.driver_memory, row, 0);
 }
 
 void pose_arm2(numra_state& s, int arm, int hand) {
@@ -110,7 +100,8 @@ void walk_to(numra_state& s, int tx, int ty) {
   for (int i = 0; i < p.steps; ++i) {
     fx += p.dx;
     fy += p.dy;
-    move_object(m, obj_body, round_even(fx), round_even(fy));
+    move_object(m, obj_body, static_cast<int>(console::round_half_even(fx)),
+                static_cast<int>(console::round_half_even(fy)));
     frame_step(s);
   }
 }
@@ -127,13 +118,13 @@ void access_memory_cell(numra_state& s) {
   auto& m = s.driver_memory;
   int c = 0;
   for (;;) {
-    c = s.cell_row - 23;
+    c = s.cell_row - (obj_cell1 - 1);
     // Search.
     walk_to(s, 380, 162);
     s.head_shape = 6;
     s.frame_delay = 4;
     frame_step(s);
-    const int looks = s.access_count <= 2 ? 6 : c;
+    const int looks = first_access(s) ? 6 : c;
     for (int k = 0; k < looks; ++k) {
       const offset q = cell_look_data().at(static_cast<std::size_t>(k));
       draw_sight_lines(s, 36, 8, 44, 12, q.x + 80, q.y + 120, 4);

@@ -41,7 +41,7 @@ sweep_range sweep_for(const numra_state& s) {
   r.first = sweep_start;
   r.last = s.line_end_x.at(static_cast<std::size_t>(s.program_line));
   const int b = s.bubble_shape;
-  if (b == 12 || b == 15 || b == 16 || b == 17) r.last = short_sweep_end;
+  if (quick_bubble(b) || b == 17) r.last = short_sweep_end;
   if (s.program_line == 17) {
     r.first = 370;
     r.line = 16;

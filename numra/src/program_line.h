@@ -24,7 +24,6 @@ struct sweep_range {
   int first = 0;
   int last = 0;
   int line = 0;  // the listing line looked at
-  int steps() const { return first > last ? 0 : (last - first) / 6 + 1; }
 };
 sweep_range sweep_for(const numra_state& s);
 
