@@ -325,7 +325,7 @@ void draw_frame(bytes mem, console::ega_memory& ega) {
 // figure passes over it; where the figure stands over it now, it is drawn
 // again over the block.
 void copy_block(bytes mem, console::ega_memory& ega) {
-  const unsigned destination = uword(mem, 70, 5) & 0xFFFFu, source = uword(mem, 70, 7);
+  const unsigned destination = uword(mem, 70, 5), source = uword(mem, 70, 7);
   const int width = word(mem, 71, 1), height = word(mem, 71, 3);
   const window w = window_of(mem);
   rect shown{console::ega_width, visible_rows, -1, -1};
@@ -337,7 +337,7 @@ void copy_block(bytes mem, console::ega_memory& ega) {
         at(ega, plane, d) = v;
         const int row = static_cast<int>(d / row_bytes), column = static_cast<int>(d % row_bytes);
         if (d < static_cast<unsigned>(visible_rows * row_bytes) && row >= w.top &&
-            row <= w.bottom && column * 8 >= w.left && column * 8 + 7 <= w.right + 7) {
+            row <= w.bottom && column * 8 >= w.left && column * 8 <= w.right) {
           at(ega, plane,
              static_cast<unsigned>(background_base + (row - w.top) * row_bytes + column)) = v;
           shown = rect{std::min(shown.left, column * 8), std::min(shown.top, row),

@@ -1,6 +1,5 @@
 #include "game.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "console/console.h"
-#include "driver_interface.h"
 #include "host_factory.h"
 #include "main_scenario.h"
 
@@ -20,15 +19,7 @@ int main() {
     std::unique_ptr<console::host> host = console::make_host(choice);
     {
       console::console con(*host);
-      try {
-        status = numra::run_numra(con);
-      } catch (const numra::resource_error& e) {
-        stop = e.what();
-        status = 1;
-      } catch (const numra::driver::driver_error& e) {
-        stop = e.what();
-        status = 1;
-      }
+      status = numra::run_numra_noting_stop(con, stop);
     }
     // The display goes back to how it was before the stop is reported.
     host.reset();

@@ -249,16 +249,22 @@ int run_numra(console::console& con, const std::vector<std::filesystem::path>& f
   }
 }
 
-int run_numra_reporting(console::console& con) {
+int run_numra_noting_stop(console::console& con, std::string& stop) {
   try {
     return run_numra(con);
   } catch (const resource_error& e) {
-    std::cerr << e.what() << "\n";
-    return 1;
+    stop = e.what();
   } catch (const driver::driver_error& e) {
-    std::cerr << e.what() << "\n";
-    return 1;
+    stop = e.what();
   }
+  return 1;
+}
+
+int run_numra_reporting(console::console& con) {
+  std::string stop;
+  const int status = run_numra_noting_stop(con, stop);
+  if (!stop.empty()) std::cerr << stop << "\n";
+  return status;
 }
 
 }  // namespace numra

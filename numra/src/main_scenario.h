@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "console/console.h"
@@ -22,6 +23,10 @@ void run_scenario(numra_state& s);
 // in `folders`, in order.
 int run_numra(console::console& con,
               const std::vector<std::filesystem::path>& folders = default_resource_folders());
+
+// run_numra with those errors caught: their text goes to `stop` and the
+// status is 1, so that the caller reports them when the display is back.
+int run_numra_noting_stop(console::console& con, std::string& stop);
 
 // run_numra for runs in process: reports those errors on standard error and
 // returns 1.

@@ -1,7 +1,6 @@
 #include "start_up.h"
 
 #include <array>
-#include <span>
 
 #include "console/cp437.h"
 #include "console/keys.h"
