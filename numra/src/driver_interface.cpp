@@ -69,7 +69,7 @@ void set_background_request(memory_block& m) {
   m.set_word(45, 1, -1);
   m.set_word(45, 2, 736);
   m.set_word(45, 3, 736);
-  m.set_word(46, 0, 28000 + window_left / 8);
+  m.set_word(46, 0, background_offset + window_left / 8);
   m.set_word(46, 1, (window_right - window_left + 1) / 8);
   m.set_word(46, 2, window_bottom - window_top + 1);
 }

@@ -76,6 +76,12 @@ inline constexpr int window_right = 575;
 inline constexpr int window_top = 120;
 inline constexpr int window_bottom = 353;
 
+// Video offsets beyond the visible page (80 bytes a pixel row): where the
+// window's background is kept, and where the second picture's window part
+// waits (its row 0 at 46,720, so its window rows start 120 rows further on).
+inline constexpr int background_offset = 28000;
+inline constexpr int second_picture_offset = 46720;
+
 // What row 45 word 5 says about screen_buffer's whereabouts. The driver is
 // handed the block itself, so the word is a fixed tag rather than an address.
 inline constexpr int screen_buffer_segment = 0x6000;

@@ -15,7 +15,7 @@ namespace {
 // Video offsets of the three label blocks (80 bytes a pixel row); the same
 // places of the second picture lie 464 rows further on.
 constexpr std::array<int, 4> label_block_offset = {0, 21974, 21974 + 1762, 21974 + 3525};
-constexpr int second_picture_distance = (584 - 120) * 80;
+constexpr int second_picture_distance = second_picture_offset - window_top * 80;
 
 struct walk_plan {
   int steps = 32;

@@ -149,7 +149,7 @@ void start_up(numra_state& s) {
   m.set_word(44, 0, window_top);
   m.set_word(44, 1, window_bottom);
   load_picture(s, "numra0.sna", 0, 0);
-  load_picture(s, "numra1.sna", 46720, 80);
+  load_picture(s, "numra1.sna", second_picture_offset, 80);
   load_resource(s, "numra.SPR", s.driver_memory, sprite_load_offset);
   for (int row = first_object_row; row <= last_object_row; ++row) set_object_shape(m, row, 0);
 
