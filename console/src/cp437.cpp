@@ -51,10 +51,9 @@ const std::unordered_map<char32_t, std::uint8_t>& reverse_table() {
     for (int b = 0; b < 32; ++b) t[static_cast<char32_t>(b)] = static_cast<std::uint8_t>(b);
     t[0x7F] = 0x7F;
     // Look-alikes that keyboards and editors produce for letters of the table.
-    t[0x00DF] = 225;  // ß as the table's β
-    t[0x03B2] = 225;
+    t[0x03B2] = 225;  // β as the table's ß, which is drawn as both
     t[0x2211] = 228;  // ∑ as Σ
-    t[0x00B5] = 230;  // µ as μ
+    t[0x03BC] = 230;  // Greek μ as the table's micro sign µ
     t[0x2205] = 237;  // ∅ as φ
     t[0x2208] = 238;  // ∈ as ε
     return t;

@@ -25,6 +25,17 @@ TEST(cp437, every_byte_round_trips) {
   }
 }
 
+TEST(cp437, look_alikes_are_read_as_the_tables_letter) {
+  struct { const char* utf8; int code; } cases[] = {
+      {"β", 225}, {"μ", 230}, {"∑", 228}, {"∅", 237}, {"∈", 238},
+  };
+  for (const auto& c : cases) {
+    const std::string b = console::utf8_to_cp437(c.utf8);
+    ASSERT_EQ(1u, b.size()) << c.utf8;
+    EXPECT_EQ(c.code, static_cast<unsigned char>(b[0])) << c.utf8;
+  }
+}
+
 TEST(cp437, what_it_cannot_hold_is_dropped) {
   EXPECT_EQ("ab", console::utf8_to_cp437("a€b"));           // no euro sign in the table
   EXPECT_EQ("ab", console::utf8_to_cp437("a\xff\xfe" "b"));  // not UTF-8 at all
