@@ -63,4 +63,16 @@ wait_for "Esc 27"
 elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
 echo "lone Esc answered after ${elapsed_ms} ms"
 [ "$elapsed_ms" -lt 400 ]
+
+# A timed wait ends at its deadline even while keys keep coming that give no
+# text (a character code page 437 cannot hold): it must not start over with
+# each of them. The wait is one second; the keys go on for five.
+tmux -S "$sock" send-keys -t T -l "w"
+wait_for "waiting"
+for _ in $(seq 25); do
+  tmux -S "$sock" send-keys -t T -l "€"
+  sleep 0.2
+done
+screen | grep -qxF "timed out" \
+  || { echo "a one-second wait had not ended after five seconds of keys without text:"; screen; exit 1; }
 echo "terminal keys: 1 passed, 0 failed"

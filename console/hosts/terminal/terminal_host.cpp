@@ -183,28 +183,21 @@ class terminal_host final : public host {
     if (const int sig = pending_signal.exchange(0)) throw terminated(sig);
   }
 
-  // Reads one key within ms milliseconds (-1: no limit, 0: only if waiting).
+  // Reads at most one key, waiting up to ms milliseconds (-1: no limit, 0: only
+  // if one waits) but never longer than a slice: a blocking read is cut short
+  // so that a signal is noticed even if the library restarts the read by
+  // itself. "" when no key came or the key gives no text; whether to read
+  // again is the caller's deadline to decide.
   std::string read_key(int ms) {
-    for (;;) {
+    check_signal();
+    timeout(ms < 0 ? 500 : std::min(ms, 500));
+    wint_t ch = 0;
+    const int rc = get_wch(&ch);
+    if (rc == ERR) {
       check_signal();
-      // A blocking read is cut into slices so that a signal is noticed even if
-      // the library restarts the read by itself.
-      timeout(ms < 0 ? 500 : std::min(ms, 500));
-      wint_t ch = 0;
-      const double started = system_time::monotonic_seconds();
-      const int rc = get_wch(&ch);
-      if (rc == ERR) {
-        check_signal();
-        if (ms < 0) continue;
-        const int spent = static_cast<int>((system_time::monotonic_seconds() - started) * 1000.0);
-        ms -= std::max(spent, 1);
-        if (ms <= 0) return {};
-        continue;
-      }
-      std::string key = translate(rc, ch);
-      if (!key.empty()) return key;
-      if (ms == 0) return {};
+      return {};
     }
+    return translate(rc, ch);
   }
 
   std::string translate(int rc, wint_t ch) {
