@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "console/text_screen.h"
@@ -46,7 +47,8 @@ bool write_rows(const std::string& path, int width, int height, int bit_depth, i
 
 }  // namespace
 
-bool write_png(const ega_memory& ega, const std::string& path) {
+bool write_png(std::span<const std::uint8_t> pixels, const std::string& path) {
+  if (pixels.size() != static_cast<std::size_t>(ega_width * ega_height)) return false;
   std::vector<png_color> colours(16);
   for (std::size_t i = 0; i < colours.size(); ++i) {
     colours[i].red = static_cast<png_byte>(palette_rgb[i] >> 16);
@@ -55,10 +57,19 @@ bool write_png(const ega_memory& ega, const std::string& path) {
   }
   return write_rows(path, ega_width, ega_height, 4, PNG_COLOR_TYPE_PALETTE, colours, ega_width / 2,
                     [&](int y, std::vector<png_byte>& row) {
+                      const auto* in = &pixels[static_cast<std::size_t>(y * ega_width)];
                       for (int x = 0; x < ega_width; x += 2)
-                        row[static_cast<std::size_t>(x / 2)] = static_cast<png_byte>(
-                            (ega.get_pixel(x, y) << 4) | ega.get_pixel(x + 1, y));
+                        row[static_cast<std::size_t>(x / 2)] =
+                            static_cast<png_byte>(((in[x] & 15) << 4) | (in[x + 1] & 15));
                     });
+}
+
+bool write_png(const ega_memory& ega, const std::string& path) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(ega_width * ega_height));
+  for (int y = 0; y < ega_height; ++y)
+    for (int x = 0; x < ega_width; ++x)
+      pixels[static_cast<std::size_t>(y * ega_width + x)] = static_cast<std::uint8_t>(ega.get_pixel(x, y));
+  return write_png(pixels, path);
 }
 
 bool write_rgb_png(const std::string& path, int width, int height,

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ std::string snapshot_characters(const screen_model& screen);
 
 // The visible EGA picture as an indexed PNG; false if it could not be written.
 bool write_png(const ega_memory& ega, const std::string& path);
+// A picture of 640 x 350 colour indices (0..15), row by row, as rendered for a
+// window, as the same indexed PNG; false if it could not be written or the
+// pixels do not fill the picture.
+bool write_png(std::span<const std::uint8_t> pixels, const std::string& path);
 // Any picture of 0xRRGGBB pixels, row by row, as an RGB PNG; false if it
 // could not be written or the pixels do not fill width x height.
 bool write_rgb_png(const std::string& path, int width, int height,

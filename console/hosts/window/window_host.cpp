@@ -353,12 +353,8 @@ class window_host final : public host {
   void screenshot() {
     if (!screen_) return;
     render_screen(*screen_, shown_lit_, pixels_);
-    ega_memory picture;
-    for (int y = 0; y < ega_height; ++y)
-      for (int x = 0; x < ega_width; ++x)
-        picture.set_pixel(x, y, pixels_[static_cast<std::size_t>(y * ega_width + x)]);
     const std::string name = next_screenshot_name(title_);
-    if (headless::write_png(picture, name)) {
+    if (headless::write_png(pixels_, name)) {
       title_notice_ = "sparad som " + name;
     } else {
       title_notice_ = "kunde inte spara " + name;
