@@ -42,8 +42,7 @@ int main(int argc, char** argv) {
         << "const std::array<glyph_bitmap, 256> glyphs = {{\n";
     std::ostringstream missing;
     for (int b = 0; b < 256; ++b) {
-      // Byte 0 shows as a blank cell, as on the PC.
-      const char32_t cp = b == 0 ? U' ' : console::cp437_to_unicode(static_cast<std::uint8_t>(b));
+      const char32_t cp = console::shown_code_point(static_cast<std::uint8_t>(b));
       const auto found = font.glyph_of.find(cp);
       const bool have = found != font.glyph_of.end();
       const auto& rows = have ? font.glyphs[found->second] : stand_in_box();

@@ -36,6 +36,12 @@ TEST(cp437, look_alikes_are_read_as_the_tables_letter) {
   }
 }
 
+TEST(cp437, a_cell_of_byte_0_shows_a_blank_and_the_others_their_glyph) {
+  EXPECT_EQ(U' ', console::shown_code_point(0));
+  EXPECT_EQ(U'\u263A', console::shown_code_point(1));
+  EXPECT_EQ(U'\u00E5', console::shown_code_point(134));
+}
+
 TEST(cp437, what_it_cannot_hold_is_dropped) {
   EXPECT_EQ("ab", console::utf8_to_cp437("a€b"));           // no euro sign in the table
   EXPECT_EQ("ab", console::utf8_to_cp437("a\xff\xfe" "b"));  // not UTF-8 at all

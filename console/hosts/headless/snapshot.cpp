@@ -8,9 +8,7 @@ std::string snapshot_characters(const screen_model& screen) {
   std::string out;
   for (int r = 1; r <= screen_rows; ++r) {
     for (int c = 1; c <= screen_columns; ++c) {
-      const auto ch = screen.at(0, r, c).ch;
-      // A NUL cell shows as a blank, as the display shows it.
-      append_utf8(out, ch == 0 ? U' ' : cp437_to_unicode(ch));
+      append_utf8(out, shown_code_point(screen.at(0, r, c).ch));
     }
     out += '\n';
   }

@@ -93,7 +93,7 @@ class terminal_host final : public host {
     for (int r = 1; r <= screen_rows; ++r) {
       for (int c = 1; c <= screen_columns; ++c) {
         const cell& cl = screen.at(0, r, c);
-        wchar_t wc[2] = {static_cast<wchar_t>(cl.ch == 0 ? U' ' : cp437_to_unicode(cl.ch)), 0};
+        wchar_t wc[2] = {static_cast<wchar_t>(shown_code_point(cl.ch)), 0};
         cchar_t cc;
         setcchar(&cc, wc, attributes(cl), pair_of(cl), nullptr);
         // The bottom-right cell would scroll some terminals: insert instead of add.
