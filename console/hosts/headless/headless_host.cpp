@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -42,12 +41,15 @@ void headless_host::take_snapshot(const std::string& name) {
   snapshots_.emplace_back(name, std::move(text));
 }
 
-void headless_host::take_due_snapshots() {
-  while (!script_.empty() && script_.front().what == script_item::kind::snapshot) {
-    take_snapshot(script_.front().name);
-    script_.pop_front();
-  }
+script_item headless_host::pop_item() {
+  script_item item = std::move(script_.front());
+  script_.pop_front();
   if (script_.empty() && script_end_s_ < 0) script_end_s_ = now_s_;
+  return item;
+}
+
+void headless_host::take_due_snapshots() {
+  while (!script_.empty() && script_.front().what == script_item::kind::snapshot) take_snapshot(pop_item().name);
 }
 
 void headless_host::release_timed_keys() {
@@ -65,24 +67,18 @@ void headless_host::throw_if_event() {
   if (script_.empty()) return;
   const auto what = script_.front().what;
   if (what == script_item::kind::close) {
-    script_.pop_front();
+    pop_item();
     throw close_requested();
   }
-  if (what == script_item::kind::signal) {
-    const int sig = script_.front().signal;
-    script_.pop_front();
-    throw terminated(sig);
-  }
+  if (what == script_item::kind::signal) throw terminated(pop_item().signal);
 }
 
 void headless_host::finish_if_over(double until) {
   if (!script_.empty()) return;
-  const double limit = script_end_s_ + options_.time_limit_s;
-  if (until == no_deadline && next_timed_key_s() == no_deadline) {
-    take_snapshot("last");
-    throw script_finished();
-  }
-  if (std::min(until, next_timed_key_s()) > limit) {
+  // Over when nothing can happen any more (the program waits for ever and no
+  // key is timed), or the next thing comes only after the time limit.
+  const double next = std::min(until, next_timed_key_s());
+  if (next == no_deadline || next > script_end_s_ + options_.time_limit_s) {
     take_snapshot("last");
     throw script_finished();
   }
@@ -103,7 +99,7 @@ void headless_host::advance_clock(double deadline_s) {
     if (wait_end_s_ < 0) wait_end_s_ = now_s_ + script_.front().seconds;
     now_s_ = std::max(now_s_, std::min({wait_end_s_, deadline_s, next_timed_key_s()}));
     if (now_s_ >= wait_end_s_) {
-      script_.pop_front();
+      pop_item();
       wait_end_s_ = -1;
     }
     return;
@@ -118,12 +114,7 @@ std::string headless_host::wait_key(double deadline_s) {
     release_timed_keys();
     if (!typed_ahead_.empty()) return poll_key();
     throw_if_event();
-    if (!script_.empty() && script_.front().what == script_item::kind::key) {
-      std::string key = std::move(script_.front().key);
-      script_.pop_front();
-      if (script_.empty() && script_end_s_ < 0) script_end_s_ = now_s_;
-      return key;
-    }
+    if (!script_.empty() && script_.front().what == script_item::kind::key) return pop_item().key;
     if (now_s_ >= deadline_s) return {};
     advance_clock(deadline_s);
   }
@@ -180,7 +171,6 @@ headless_options options_from_environment() {
   if (const char* d = std::getenv("CONSOLE_DATE")) o.date = parse_date(d);
   if (const char* s = std::getenv("CONSOLE_SNAPSHOTS")) o.snapshot_dir = s;
   else o.snapshots_to_stdout = true;
-  parse_script(o.script);  // reports a bad script before the program starts
   return o;
 }
 

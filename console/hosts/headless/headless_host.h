@@ -32,6 +32,7 @@ struct headless_options {
 
 class headless_host : public host {
  public:
+  // Throws std::invalid_argument for a bad script (see parse_script).
   explicit headless_host(headless_options options);
 
   void present(const screen_model& screen) override { screen_ = &screen; }
@@ -52,6 +53,9 @@ class headless_host : public host {
   void take_snapshot(const std::string& name);
 
  private:
+  // Takes the script's next item off; the script's end is the moment its
+  // last item went.
+  script_item pop_item();
   void take_due_snapshots();
   void release_timed_keys();
   double next_timed_key_s() const;
