@@ -103,4 +103,21 @@ TEST(headless_host, bad_scripts_are_refused_with_their_line) {
   EXPECT_THROW(console::headless::parse_script("wait x"), std::invalid_argument);
 }
 
+TEST(headless_host, code_takes_a_whole_number_of_0_to_255) {
+  EXPECT_EQ(std::string(1, '\0'), console::headless::parse_script("code 0").at(0).key);
+  EXPECT_EQ("\xFF", console::headless::parse_script("code 255").at(0).key);
+  for (const char* text : {"code 65.7", "code 1e2", "code -1", "code 256", "code x", "code"}) {
+    try {
+      console::headless::parse_script(std::string("F2\n") + text);
+      ADD_FAILURE() << text << " was taken";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(0, std::string(e.what()).rfind("key script line 2: code ", 0)) << text << ": " << e.what();
+    }
+  }
+}
+
+TEST(headless_host, a_bad_script_is_refused_by_the_host) {
+  EXPECT_THROW(headless_host(script("Enter F99")), std::invalid_argument);
+}
+
 }  // namespace

@@ -80,6 +80,15 @@ double parse_seconds(const std::string& token, int line) {
   }
 }
 
+int parse_code(const std::string& token, int line) {
+  int v = 0;
+  const bool digits = !token.empty() && token.size() <= 3 &&
+                      token.find_first_not_of("0123456789") == std::string::npos;
+  if (digits) v = std::stoi(token);
+  if (!digits || v > 255) bad(line, "code must be a whole number 0..255, not " + token);
+  return v;
+}
+
 // One key from a token that is not a command word: a key name or code N.
 std::vector<std::string> keys_of(tokenizer& tok, const std::string& token, bool quoted) {
   if (quoted) {
@@ -91,9 +100,7 @@ std::vector<std::string> keys_of(tokenizer& tok, const std::string& token, bool 
     std::string n;
     bool q = false;
     if (!tok.next(n, q)) bad(tok.line(), "code needs a number");
-    const int v = static_cast<int>(parse_seconds(n, tok.line()));
-    if (v < 0 || v > 255) bad(tok.line(), "code must be 0..255");
-    return {std::string(1, static_cast<char>(v))};
+    return {std::string(1, static_cast<char>(parse_code(n, tok.line())))};
   }
   if (auto k = keys::from_name(token)) return {*k};
   bad(tok.line(), "unknown key or word: " + token);
