@@ -1,9 +1,11 @@
 #include "console/console.h"
 
-#include <cmath>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+
+#include "console/font.h"
 
 namespace console {
 
@@ -54,7 +56,7 @@ void console::scroll_up() {
                                          static_cast<std::uint8_t>(screen_.bg)};
   if (screen_.mode == screen_mode::graphics) {
     auto& ega = *screen_.ega;
-    constexpr int row_bytes = ega_bytes_per_row * 14;
+    constexpr int row_bytes = ega_bytes_per_row * glyph_height;
     for (auto& plane : ega.planes) {
       std::copy(plane.begin() + row_bytes, plane.begin() + ega_visible_bytes, plane.begin());
       std::fill(plane.begin() + ega_visible_bytes - row_bytes, plane.begin() + ega_visible_bytes, 0);
@@ -87,9 +89,15 @@ void console::beep() { host_.beep(); }
 
 void console::set_mode(screen_mode mode) {
   screen_.mode = mode;
-  if (mode == screen_mode::graphics && !screen_.ega) screen_.ega = std::make_unique<ega_memory>();
-  if (mode == screen_mode::graphics) *screen_.ega = ega_memory{};
-  if (mode == screen_mode::text) screen_.ega.reset();
+  if (mode == screen_mode::text) {
+    screen_.ega.reset();
+  } else if (!screen_.ega) {
+    screen_.ega = std::make_unique<ega_memory>();
+  } else {
+    // Blank memory, made where the old one was: the memory is too big for a
+    // temporary on the stack, and references to it stay good.
+    std::construct_at(screen_.ega.get());
+  }
   screen_.fg = 7;
   screen_.bg = 0;
   clear_screen();

@@ -1,12 +1,14 @@
-// The EGA memory: where a pixel lands in the planes, the line style mask, and
-// character cells drawn from the font.
+// The EGA memory: where a pixel lands in the planes, the line style mask,
+// character cells drawn from the font, and a mode change that blanks it.
 #include "console/ega_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "console/console.h"
 #include "console/font.h"
+#include "headless/headless_host.h"
 
 namespace {
 
@@ -126,6 +128,22 @@ TEST(draw_glyph, a_cell_gets_the_glyph_in_the_colour_on_black) {
   EXPECT_EQ(15, ega->get_pixel(639, 349));
   EXPECT_EQ(15, ega->get_pixel(632, 336));
   EXPECT_EQ(1, ega->get_pixel(632, 335));
+}
+
+TEST(ega_memory, graphics_mode_set_again_starts_from_blank_memory_in_the_same_place) {
+  console::headless::headless_host host({});
+  console::console con(host);
+  con.set_mode(console::screen_mode::graphics);
+  ega_memory& ega = con.ega();
+  ega.set_pixel(10, 10, 15);
+  ega.planes[2][60000] = 0xAA;  // off-screen memory too
+  console::draw_line(ega, 0, 0, 5, 5, 3);
+  ASSERT_EQ(1u, ega.lines_drawn_count);
+  con.set_mode(console::screen_mode::graphics);
+  EXPECT_EQ(&ega, &con.ega());
+  EXPECT_EQ(0, ega.get_pixel(10, 10));
+  EXPECT_EQ(0, ega.planes[2][60000]);
+  EXPECT_EQ(0u, ega.lines_drawn_count);
 }
 
 }  // namespace
