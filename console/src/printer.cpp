@@ -17,7 +17,6 @@ extern char** environ;
 namespace console {
 
 void printer::print_text(std::string_view cp437, bool new_line) {
-  open_ = true;
   current_ += cp437;
   if (new_line) {
     lines_.push_back(std::move(current_));
@@ -26,7 +25,6 @@ void printer::print_text(std::string_view cp437, bool new_line) {
 }
 
 void printer::print_tab(int column) {
-  open_ = true;
   const auto target = static_cast<std::size_t>(column > 0 ? column - 1 : 0);
   if (current_.size() > target) {
     lines_.push_back(std::move(current_));
@@ -45,7 +43,6 @@ std::string printer::job_text() const {
 void printer::discard() {
   lines_.clear();
   current_.clear();
-  open_ = false;
 }
 
 namespace {

@@ -12,15 +12,12 @@
 #include <csignal>
 #include <cstdio>
 #include <deque>
-#include <filesystem>
 #include <limits>
 #include <numeric>
 #include <stdexcept>
 #include <vector>
 
-#include "console/cp437.h"
 #include "console/font.h"
-#include "console/keys.h"
 #include "console/system_time.h"
 #include "headless/snapshot.h"
 #include "window/picture_fit.h"

@@ -84,8 +84,6 @@ class console {
   void print_finish() { printer_.finish(); }
   printer& the_printer() { return printer_; }
 
-  host& the_host() { return host_; }
-
  private:
   void put_char(std::uint8_t ch);
   void new_line();

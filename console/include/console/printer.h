@@ -28,7 +28,6 @@ class printer {
  private:
   std::vector<std::string> lines_;
   std::string current_;
-  bool open_ = false;
   std::vector<std::string> spooler_{"lp", "-s"};
 };
 
