@@ -15,7 +15,7 @@ sources=(
   "$here/fuzz/list_file_fuzz.cpp"
   "$here/verozi/src/list_file.cpp"
   "$here/console/src/cp437.cpp"
-  "$here/console/src/printer.cpp"
+  "$here/console/src/failure.cpp"
 )
 binary="$out/list_file_fuzz"
 rebuild=0
