@@ -92,15 +92,7 @@ class window_host final : public host {
     shown_pixels_.assign(pixels_.size(), 0);
   }
 
-  ~window_host() override {
-    close_audio();
-    if (band_) SDL_FreeSurface(band_);
-    if (picture_) SDL_FreeSurface(picture_);
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
-  }
+  ~window_host() override { release(); }
 
   window_host(const window_host&) = delete;
   window_host& operator=(const window_host&) = delete;
@@ -113,10 +105,7 @@ class window_host final : public host {
     // Every distinct frame stays up for at least one display refresh, so that
     // a fast animation is seen frame by frame rather than skipped, and no
     // refresh gets two presents.
-    const double ready = last_present_s_ + refresh_s_;
-    while (real_now() < ready) wait_for_events(ready);
-    if (!visible_) return;
-    draw();
+    draw_after_refresh();
   }
 
   std::string poll_key() override {
@@ -132,11 +121,7 @@ class window_host final : public host {
 
   std::string wait_key(double deadline_s) override {
     for (;;) {
-      check_signal();
-      if (close_pending_) {
-        close_pending_ = false;
-        throw close_requested();
-      }
+      check_signal_and_close();
       if (!paused_) {
         if (!keys_.empty()) return pop_key();
         if (program_now() >= deadline_s) return {};
@@ -147,11 +132,7 @@ class window_host final : public host {
 
   void wait_until(double deadline_s) override {
     for (;;) {
-      check_signal();
-      if (close_pending_) {
-        close_pending_ = false;
-        throw close_requested();
-      }
+      check_signal_and_close();
       if (!paused_ && program_now() >= deadline_s) return;
       idle(paused_ ? no_deadline : real_deadline(deadline_s));
     }
@@ -179,14 +160,25 @@ class window_host final : public host {
   void mode_changed(screen_mode) override { redraw_ = true; }
 
  private:
+  // A start that fails gives back what it had: no destructor runs then.
   [[noreturn]] void fail(const char* what) {
     const std::string message = std::string(what) + SDL_GetError();
+    release();
+    throw std::runtime_error(message);
+  }
+
+  void release() {
+    close_audio();
+    if (band_) SDL_FreeSurface(band_);
     if (picture_) SDL_FreeSurface(picture_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
+    band_ = picture_ = nullptr;
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
     SDL_Quit();
-    throw std::runtime_error(message);
   }
 
   static double real_now() { return system_time::monotonic_seconds(); }
@@ -198,6 +190,15 @@ class window_host final : public host {
 
   void check_signal() {
     if (const int sig = pending_signal.exchange(0)) throw terminated(sig);
+  }
+
+  // A close comes out of the wait that sees it, once.
+  void check_signal_and_close() {
+    check_signal();
+    if (close_pending_) {
+      close_pending_ = false;
+      throw close_requested();
+    }
   }
 
   std::string pop_key() {
@@ -231,12 +232,16 @@ class window_host final : public host {
       update_title();
     }
     if (audio_ && now >= audio_close_s_) close_audio();
-    if (screen_ && visible_ && needs_redraw()) {
-      // At most one present a refresh, even for redraws.
-      const double ready = last_present_s_ + refresh_s_;
-      while (real_now() < ready) wait_for_events(ready);
-      if (visible_) draw();
-    }
+    // At most one present a refresh, even for redraws.
+    if (screen_ && visible_ && needs_redraw()) draw_after_refresh();
+  }
+
+  // Draws once the last frame has been up for a display refresh (if the
+  // window is still to be seen then).
+  void draw_after_refresh() {
+    const double ready = last_present_s_ + refresh_s_;
+    while (real_now() < ready) wait_for_events(ready);
+    if (visible_) draw();
   }
 
   // One blocking wait for events, at most until real time `until_s` and at
