@@ -102,4 +102,20 @@ void put_object(memory_block& m, int row, int x, int y, int shape) {
   set_object_shape(m, row, shape);
 }
 
+bubble_digits try_count_digits(int tries) {
+  // Two digits are all the bubble holds: from 100 tries on it shows 99.
+  if (tries > 99) tries = 99;
+  const int t = tries / 10;
+  const int u = tries - 10 * t;
+  return {t, u == 0 ? 10 : u};
+}
+
+card_digits card_digit_shapes(int value) {
+  const int h = value / 100;
+  const int rest = value - 100 * h;
+  const int t = rest / 10;
+  const int u = rest - 10 * t;
+  return {h, t == 0 && h != 0 ? 10 : t, u == 0 ? 10 : u};
+}
+
 }  // namespace numra

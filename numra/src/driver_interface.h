@@ -119,4 +119,19 @@ void set_object_shape(memory_block& m, int row, int shape);
 void move_object(memory_block& m, int row, int x, int y);
 void put_object(memory_block& m, int row, int x, int y, int shape);
 
+// The try count in the bubble: shapes of the tens and units digit objects.
+struct bubble_digits {
+  int tens = 0;
+  int units = 0;
+};
+bubble_digits try_count_digits(int tries);
+
+// The number on the card (0..999): shapes of its three digit objects.
+struct card_digits {
+  int hundreds = 0;
+  int tens = 0;
+  int units = 0;
+};
+card_digits card_digit_shapes(int value);
+
 }  // namespace numra

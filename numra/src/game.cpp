@@ -231,13 +231,10 @@ void take_guess(numra_state& s) {
 
 void show_card_number(numra_state& s) {
   auto& m = s.driver_memory;
-  const int h = s.card_value / 100;
-  const int rest = s.card_value - 100 * h;
-  const int t = rest / 10;
-  const int u = rest - 10 * t;
-  set_object_shape(m, obj_card_digit1, h);
-  set_object_shape(m, obj_card_digit2, t == 0 && h != 0 ? 10 : t);
-  set_object_shape(m, obj_card_digit3, u == 0 ? 10 : u);
+  const card_digits d = card_digit_shapes(s.card_value);
+  set_object_shape(m, obj_card_digit1, d.hundreds);
+  set_object_shape(m, obj_card_digit2, d.tens);
+  set_object_shape(m, obj_card_digit3, d.units);
   set_object_shape(m, obj_card, 1);
 }
 

@@ -106,14 +106,6 @@ void walk_to(numra_state& s, int tx, int ty) {
   }
 }
 
-bubble_digits try_count_digits(int tries) {
-  // Two digits are all the bubble holds: from 100 tries on it shows 99.
-  if (tries > 99) tries = 99;
-  const int t = tries / 10;
-  const int u = tries - 10 * t;
-  return {t, u == 0 ? 10 : u};
-}
-
 void access_memory_cell(numra_state& s) {
   auto& m = s.driver_memory;
   int c = 0;

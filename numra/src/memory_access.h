@@ -17,11 +17,4 @@ int walk_steps(int fx, int fy, int tx, int ty);
 // Works on the cell of scene object row cell_row (24, 25 or 26).
 void access_memory_cell(numra_state& s);
 
-// The try count in the bubble: shapes of the tens and units digit objects.
-struct bubble_digits {
-  int tens = 0;
-  int units = 0;
-};
-bubble_digits try_count_digits(int tries);
-
 }  // namespace numra

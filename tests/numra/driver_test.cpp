@@ -32,7 +32,7 @@ struct rig {
   std::unique_ptr<scene> s = std::make_unique<scene>();
   rig() {
     const auto id = numra::resources::driver_identification();
-    std::copy(id.begin(), id.end(), s->mem.begin() + 256);
+    std::copy(id.begin(), id.end(), s->mem.bytes.begin() + 256);
     s->call(entry::transfer_picture);
     s->word(43, 6, 80), s->word(43, 7, 575), s->word(44, 0, 120), s->word(44, 1, 353);
     canvas first(640, 350, wall), second(640, 350, second_wall);
@@ -44,7 +44,7 @@ struct rig {
         {"bubble", {{1, block(6, 4, 14)}, {3, block(6, 4, 14, 1, 1)}}, {12}},
         {"cell", {{1, block(2, 2, 11)}}, {24, 25, 26}},
     });
-    std::copy(sprites.begin(), sprites.end(), s->mem.begin() + 3072);
+    std::copy(sprites.begin(), sprites.end(), s->mem.bytes.begin() + 3072);
   }
   int pixel(int x, int y) const { return s->ega.get_pixel(x, y); }
   // A pixel of an off-screen region that keeps window rows from `base`.
@@ -72,12 +72,12 @@ TEST(driver, refuses_memory_that_holds_no_driver_of_its_own) {
     for (const entry e : {entry::transfer_picture, entry::capture_background, entry::copy_block,
                           entry::draw_frame}) {
       rig r;
-      r.s->mem[c.at] = c.value;
+      r.s->mem.bytes[c.at] = c.value;
       EXPECT_THROW(r.s->call(e), numra::driver::driver_error)
           << c.what << " at entry " << static_cast<int>(e);
     }
   rig empty;
-  std::fill(empty.s->mem.begin(), empty.s->mem.end(), 0);
+  std::fill(empty.s->mem.bytes.begin(), empty.s->mem.bytes.end(), 0);
   EXPECT_THROW(empty.frame(), numra::driver::driver_error);
 }
 
@@ -86,7 +86,7 @@ TEST(driver, identification_outlives_every_word_the_program_writes) {
   for (int row = 1; row <= 26; ++row)
     for (int field = 0; field <= 2; ++field) r.s->word(row, field, -1 - row);
   for (int row = 1; row <= 26; ++row) r.s->word(row, 0, 0);
-  r.s->background_request();
+  numra::set_background_request(r.s->mem);
   r.s->word(70, 5, 21974), r.s->word(70, 7, 59094), r.s->word(71, 1, 4), r.s->word(71, 3, 14);
   EXPECT_NO_THROW(r.frame());
   EXPECT_NO_THROW(r.s->call(entry::copy_block));
@@ -95,14 +95,14 @@ TEST(driver, identification_outlives_every_word_the_program_writes) {
 TEST(driver, the_first_transfer_before_any_picture_changes_nothing) {
   rig r;
   const auto before = r.s->ega.planes;
-  std::fill(r.s->buffer.begin(), r.s->buffer.end(), 0);
+  std::fill(r.s->buffer.bytes.begin(), r.s->buffer.bytes.end(), 0);
   r.s->call(entry::transfer_picture);
   EXPECT_EQ(before, r.s->ega.planes);
 }
 
 TEST(driver, a_foreign_picture_is_refused) {
   rig r;
-  r.s->buffer[0] = 'B', r.s->buffer[1] = 'M';
+  r.s->buffer.bytes[0] = 'B', r.s->buffer.bytes[1] = 'M';
   EXPECT_THROW(r.s->call(entry::transfer_picture), numra::driver::driver_error);
 }
 
@@ -175,7 +175,7 @@ TEST(driver, the_bubble_is_drawn_over_the_body) {
 TEST(driver, lines_are_seen_in_the_frame_they_were_drawn_for_and_gone_in_the_next) {
   rig r;
   console::draw_line(r.s->ega, 200, 200, 260, 200, 15, 0x5555);
-  r.s->background_request();
+  numra::set_background_request(r.s->mem);
   r.frame();
   EXPECT_EQ(wall, r.pixel(200, 200));  // 0x5555 leaves the first pixel out
   EXPECT_EQ(15, r.pixel(201, 200));
@@ -183,7 +183,7 @@ TEST(driver, lines_are_seen_in_the_frame_they_were_drawn_for_and_gone_in_the_nex
   // The same line once more, pixel for pixel: still seen, though the memory
   // did not change where it runs.
   console::draw_line(r.s->ega, 200, 200, 260, 200, 15, 0x5555);
-  r.s->background_request();
+  numra::set_background_request(r.s->mem);
   r.frame();
   EXPECT_EQ(15, r.pixel(201, 200));
   r.frame();

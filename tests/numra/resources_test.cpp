@@ -10,6 +10,7 @@
 #include "build.h"
 #include "driver.h"
 #include "figure.h"
+#include "numra_run.h"
 
 namespace {
 
@@ -53,17 +54,35 @@ TEST(resources, the_files_hold_what_the_sources_say) {
   EXPECT_EQ(b.sprite_data, std::vector<std::uint8_t>(spr.begin() + 7, spr.end()));
 }
 
+// The pictures are drawn from a copy of the start-up and of the composer's
+// tables (the tool runs before the program can be built): they must not
+// drift from the program's.
+TEST(resources, the_pictures_start_from_the_programs_start_up) {
+  numra_test::numra_run r;
+  r.started();
+  const auto s = res::start(resources());
+  EXPECT_EQ(s->mem.bytes, r.s.driver_memory.bytes);
+  EXPECT_EQ(s->buffer.bytes, r.s.screen_buffer.bytes);
+  for (std::size_t i = 0; i < 11; ++i) {
+    const auto same = [&](res::point p, numra::offset o) { return p.x == o.x && p.y == o.y; };
+    EXPECT_TRUE(same(res::arm_offset[i], r.s.arm_offset[i])) << "arm " << i;
+    EXPECT_TRUE(same(res::hand_offset[i], r.s.hand_offset[i])) << "hand " << i;
+    EXPECT_TRUE(same(res::hand_shape_offset[i], r.s.hand_shape_offset[i])) << "hand shape " << i;
+    EXPECT_TRUE(same(res::hold_offset[i], r.s.hold_offset[i])) << "hold " << i;
+  }
+}
+
 // A scene on a plain magenta picture (a colour the sprites do not use), with
 // the real sprites, so that a test sees exactly what one object draws.
 std::unique_ptr<res::scene> plain_scene() {
   auto s = std::make_unique<res::scene>();
   const auto& b = resources();
-  std::copy(b.driver_id.begin(), b.driver_id.end(), s->mem.begin() + 256);
+  std::copy(b.driver_id.begin(), b.driver_id.end(), s->mem.bytes.begin() + 256);
   s->word(43, 6, 80), s->word(43, 7, 575), s->word(44, 0, 120), s->word(44, 1, 353);
   const auto plain = res::picture_file(res::canvas(640, 350, 5));
   s->load_picture(plain, 0, 0);
   s->load_picture(plain, 46720, 80);
-  std::copy(b.sprite_data.begin(), b.sprite_data.end(), s->mem.begin() + 3072);
+  std::copy(b.sprite_data.begin(), b.sprite_data.end(), s->mem.bytes.begin() + 3072);
   return s;
 }
 

@@ -1,3 +1,9 @@
+// The tool makes the resource files that numra's own library is built
+// after, so it cannot link that library: the words, objects, window and digit
+// rules come from numra_model, but the start-up's order, the initial objects,
+// the offset tables and the composer's placing are copies here. The test
+// resources.the_pictures_start_from_the_programs_start_up holds them to the
+// program's.
 #include "figure.h"
 
 #include <fstream>
@@ -50,26 +56,14 @@ const std::array<point, 11> hold_offset = {{{0, 0},
                                             {-30, -2},
                                             {-28, -2}}};
 
-void scene::word(int row, int field, int value) {
-  const auto v = static_cast<std::uint16_t>(value);
-  mem[static_cast<std::size_t>(16 * row + 2 * field)] = static_cast<std::uint8_t>(v & 0xFF);
-  mem[static_cast<std::size_t>(16 * row + 2 * field + 1)] = static_cast<std::uint8_t>(v >> 8);
-}
-int scene::word(int row, int field) const {
-  const std::size_t at = static_cast<std::size_t>(16 * row + 2 * field);
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(mem[at] | (mem[at + 1] << 8)));
-}
-void scene::background_request() {
-  word(45, 0, -1), word(45, 1, -1), word(45, 2, 736), word(45, 3, 736);
-  word(46, 0, 28010), word(46, 1, 62), word(46, 2, 234);
-}
 void scene::load_picture(const byte_file& data, int destination, int extra) {
-  word(43, 2, destination), word(43, 4, extra), word(45, 5, 0x5000), word(43, 1, 0);
-  std::fill(buffer.begin(), buffer.end(), 0);
-  std::copy(data.begin(), data.end(), buffer.begin());
+  word(43, 2, destination), word(43, 4, extra), word(45, 5, screen_buffer_segment);
+  word(43, 1, 0);
+  std::fill(buffer.bytes.begin(), buffer.bytes.end(), 0);
+  std::copy(data.begin(), data.end(), buffer.bytes.begin() + picture_load_offset);
   word(43, 3, 65440), word(43, 5, 0), word(67, 2, 46720), word(67, 4, 18720);
   call(driver::entry::transfer_picture);
-  background_request();
+  set_background_request(mem);
   call(driver::entry::capture_background);
 }
 
@@ -78,18 +72,20 @@ void scene::load_picture(const byte_file& data, int destination, int extra) {
 std::unique_ptr<scene> start(const built& b) {
   auto owned = std::make_unique<scene>();
   scene& s = *owned;
-  std::copy(b.driver_id.begin(), b.driver_id.end(), s.mem.begin() + 256);
+  std::copy(b.driver_id.begin(), b.driver_id.end(), s.mem.bytes.begin() + driver_load_offset);
   s.call(driver::entry::transfer_picture);
-  s.word(43, 6, 80), s.word(43, 7, 575), s.word(44, 0, 120), s.word(44, 1, 353);
+  s.word(43, 6, window_left), s.word(43, 7, window_right);
+  s.word(44, 0, window_top), s.word(44, 1, window_bottom);
   s.load_picture(b.picture_data[0], 0, 0);
   s.load_picture(b.picture_data[1], 46720, 80);
-  std::copy(b.sprite_data.begin(), b.sprite_data.end(), s.mem.begin() + 3072);
-  s.put(2, {260, 3}, 1);
-  s.put(4, {111, 121}, 1), s.put(5, {122, 121}, 5), s.put(6, {134, 121}, 3);
-  s.put(10, {150, 116}, 1);
-  s.put(11, {165, 96}, 1);
-  s.put(24, {407, 152}, 0), s.put(25, {429, 174}, 0), s.put(26, {451, 196}, 0);
-  s.put(18, {224, 130}, 1);
+  std::copy(b.sprite_data.begin(), b.sprite_data.end(), s.mem.bytes.begin() + sprite_load_offset);
+  s.put(obj_line_pointer, {260, 3}, 1);
+  s.put(obj_random_digit1, {111, 121}, 1), s.put(obj_random_digit2, {122, 121}, 5);
+  s.put(obj_random_digit3, {134, 121}, 3);
+  s.put(obj_roll_mark, {150, 116}, 1);
+  s.put(obj_input_tray, {165, 96}, 1);
+  s.put(obj_cell1, {407, 152}, 0), s.put(obj_cell2, {429, 174}, 0), s.put(obj_cell3, {451, 196}, 0);
+  s.put(obj_body, {224, 130}, 1);
   return owned;
 }
 
@@ -111,9 +107,9 @@ void compose(scene& s, const pose& p) {
     s.put(22, b + point{22, -32}, 1);
     s.put(12, b + point{12, -58}, p.bubble);
     if (p.bubble == 21) {
-      s.put(16, s.at(12) + point{50, 2}, p.extra.count("tries") ? p.extra.at("tries") / 10 : 0);
-      const int units = p.extra.count("tries") ? p.extra.at("tries") % 10 : 3;
-      s.put(17, s.at(12) + point{60, 2}, units == 0 ? 10 : units);
+      const bubble_digits d = try_count_digits(p.extra.count("tries") ? p.extra.at("tries") : 3);
+      s.put(16, s.at(12) + point{50, 2}, d.tens);
+      s.put(17, s.at(12) + point{60, 2}, d.units);
     }
   } else {
     s.put(22, {}, 0), s.put(12, {}, 0), s.put(16, {}, 0), s.put(17, {}, 0);
@@ -123,11 +119,11 @@ void compose(scene& s, const pose& p) {
     const point card = p.extra.count("cardx")
                            ? point{p.extra.at("cardx"), p.extra.at("cardy") - 120}
                            : hand2 + hold_offset[static_cast<std::size_t>(p.hand2)];
-    const int h = p.card / 100, t = p.card / 10 % 10, u = p.card % 10;
+    const card_digits d = card_digit_shapes(p.card);
     s.put(3, card, 1);
-    s.put(7, card + point{4, 4}, h);
-    s.put(8, card + point{13, 4}, t == 0 && h != 0 ? 10 : t);
-    s.put(9, card + point{22, 4}, u == 0 ? 10 : u);
+    s.put(7, card + point{4, 4}, d.hundreds);
+    s.put(8, card + point{13, 4}, d.tens);
+    s.put(9, card + point{22, 4}, d.units);
   } else {
     for (const int row : {3, 7, 8, 9}) s.put(row, {}, 0);
   }

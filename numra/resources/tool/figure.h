@@ -13,6 +13,7 @@
 #include "build.h"
 #include "console/ega_memory.h"
 #include "driver.h"
+#include "driver_interface.h"
 
 namespace numra::resources {
 
@@ -26,19 +27,18 @@ inline point operator+(point a, point b) {
 // The frame composer's offset tables, indexed by shape 0..10.
 extern const std::array<point, 11> arm_offset, hand_offset, hand_shape_offset, hold_offset;
 
+// The blocks are numra's own memory_block, written through its object and
+// driver-word routines, so the pictures show what the program would show.
 struct scene {
-  std::vector<std::uint8_t> mem = std::vector<std::uint8_t>(driver::driver_memory_size, 0);
-  std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(driver::screen_buffer_size, 0);
+  memory_block mem{std::vector<std::uint8_t>(driver::driver_memory_size, 0)};
+  memory_block buffer{std::vector<std::uint8_t>(driver::screen_buffer_size, 0)};
   console::ega_memory ega{};
 
-  void word(int row, int field, int value);
-  int word(int row, int field) const;
-  void put(int row, point p, int shape) {
-    word(row, 0, shape), word(row, 1, p.x), word(row, 2, p.y);
-  }
-  point at(int row) const { return {word(row, 1), word(row, 2)}; }
-  void call(driver::entry e) { driver::call(e, mem, buffer, ega); }
-  void background_request();
+  void word(int row, int field, int value) { mem.set_word(row, field, value); }
+  int word(int row, int field) const { return mem.word(row, field); }
+  void put(int row, point p, int shape) { put_object(mem, row, p.x, p.y, shape); }
+  point at(int row) const { return {object_x(mem, row), object_y(mem, row)}; }
+  void call(driver::entry e) { driver::call(e, mem.view(), buffer.view(), ega); }
   void load_picture(const byte_file& data, int destination, int extra);
 };
 
