@@ -1,6 +1,5 @@
 // Plays every scenario file under tests/scenarios and compares its screens.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "headless/headless_host.h"
 #include "headless/snapshot.h"
+#include "in_own_folder.h"
 #include "picture.h"
 #include "programs.h"
 #include "scenario.h"
@@ -76,15 +76,12 @@ void update_scenario(const scenario::scenario_file& old, const fs::path& picture
       fs::remove(scn_dir / e.picture);
 }
 
-class scenario_test : public ::testing::TestWithParam<std::string> {};
+class scenario_test : public test_support::in_own_folder,
+                      public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(scenario_test, screens_match) {
   const scenario::scenario_file sc = scenario::parse(GetParam());
-  const fs::path dir = fs::temp_directory_path() / ("scenario-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path old_dir = fs::current_path();
-  fs::current_path(dir);
+  const fs::path& dir = dir_;
   // Snapshots (and the pictures of graphics screens) go to a folder of their
   // own, out of sight of a program that lists its folder.
   const fs::path pictures = dir.string() + "-snapshots";
@@ -95,13 +92,9 @@ TEST_P(scenario_test, screens_match) {
   console::headless::headless_options options;
   options.script = sc.script;
   options.snapshot_dir = pictures.string();
-  if (sc.clock) {
-    int h = 0, m = 0;
-    double s = 0;
-    std::sscanf(sc.clock->c_str(), "%d:%d:%lf", &h, &m, &s);
-    options.start_time_of_day_s = h * 3600.0 + m * 60.0 + s;
-  }
-  if (sc.date) std::sscanf(sc.date->c_str(), "%d-%d-%d", &options.date.year, &options.date.month, &options.date.day);
+  const std::string where = sc.path + ": ";
+  if (sc.clock) options.start_time_of_day_s = console::headless::parse_clock(*sc.clock, where + "clock");
+  if (sc.date) options.date = console::headless::parse_date(*sc.date, where + "date");
   console::headless::headless_host host(options);
   console::console con(host);
   // Printouts go into the run's folder, never to the user's printer.
@@ -164,8 +157,6 @@ TEST_P(scenario_test, screens_match) {
     const std::string got_print = fs::exists(printed) ? read_bytes(printed) : std::string();
     EXPECT_EQ(*sc.expected_print, got_print) << "what was printed";
   }
-  fs::current_path(old_dir);
-  fs::remove_all(dir);
   fs::remove_all(pictures);
 }
 

@@ -140,35 +140,36 @@ std::string read_file(const std::string& path) {
   return s.str();
 }
 
-double parse_clock(const std::string& text) {
+}  // namespace
+
+double parse_clock(const std::string& text, const std::string& source) {
   int h = 0, m = 0;
   double s = 0;
   char c1 = 0, c2 = 0;
   std::istringstream in(text);
   if (!(in >> h >> c1 >> m >> c2 >> s) || c1 != ':' || c2 != ':' || h < 0 || h > 23 || m < 0 ||
       m > 59 || s < 0 || s >= 60)
-    throw std::invalid_argument("CONSOLE_CLOCK must be HH:MM:SS, not " + text);
+    throw std::invalid_argument(source + " must be HH:MM:SS, not " + text);
   return h * 3600.0 + m * 60.0 + s;
 }
 
-civil_date parse_date(const std::string& text) {
+civil_date parse_date(const std::string& text, const std::string& source) {
   civil_date d;
   char c1 = 0, c2 = 0;
   std::istringstream in(text);
   if (!(in >> d.year >> c1 >> d.month >> c2 >> d.day) || c1 != '-' || c2 != '-' || d.month < 1 ||
       d.month > 12 || d.day < 1 || d.day > 31)
-    throw std::invalid_argument("CONSOLE_DATE must be YYYY-MM-DD, not " + text);
+    throw std::invalid_argument(source + " must be YYYY-MM-DD, not " + text);
   return d;
 }
-
-}  // namespace
 
 headless_options options_from_environment() {
   headless_options o;
   if (const char* f = std::getenv("CONSOLE_SCRIPT")) o.script = read_file(f);
   if (const char* k = std::getenv("CONSOLE_KEYS")) o.script += std::string("\n") + k;
-  if (const char* c = std::getenv("CONSOLE_CLOCK")) o.start_time_of_day_s = parse_clock(c);
-  if (const char* d = std::getenv("CONSOLE_DATE")) o.date = parse_date(d);
+  if (const char* c = std::getenv("CONSOLE_CLOCK"))
+    o.start_time_of_day_s = parse_clock(c, "CONSOLE_CLOCK");
+  if (const char* d = std::getenv("CONSOLE_DATE")) o.date = parse_date(d, "CONSOLE_DATE");
   if (const char* s = std::getenv("CONSOLE_SNAPSHOTS")) o.snapshot_dir = s;
   else o.snapshots_to_stdout = true;
   return o;

@@ -84,4 +84,9 @@ class headless_host : public host {
 // output). Throws std::invalid_argument with a readable reason.
 headless_options options_from_environment();
 
+// A start time of day (HH:MM:SS[.f]) in seconds, and a date (YYYY-MM-DD).
+// Throw std::invalid_argument naming source (where the text came from).
+double parse_clock(const std::string& text, const std::string& source);
+civil_date parse_date(const std::string& text, const std::string& source);
+
 }  // namespace console::headless
