@@ -157,7 +157,7 @@ std::string rewrite(const std::string& path,
     const std::string& line = lines[i];
     out << line << "\n";
     ++i;
-    if (!starts_with(line, "expect ") || starts_with(line, "expect-file ")) continue;
+    if (!starts_with(line, "expect ")) continue;
     const std::string name = word_after(line, "expect ");
     bool had_text = false, had_colours = false, had_cursor = false;
     while (i < lines.size() && is_bar_line(lines[i])) { had_text = true; ++i; }
