@@ -3,20 +3,16 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "console/cp437.h"
+
 namespace numra::resources {
 
 std::u32string utf8_to_u32(std::string_view s) {
   std::u32string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : 3;
-    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    if (i + static_cast<std::size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0) && extra)
-      throw tool_error("broken UTF-8 text");
-    for (int k = 1; k <= extra; ++k)
-      c = (c << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
-    out.push_back(c);
-    i += static_cast<std::size_t>(extra) + 1;
+  while (!s.empty()) {
+    const auto c = console::next_utf8(s);
+    if (!c) throw tool_error("broken UTF-8 text");
+    out.push_back(*c);
   }
   return out;
 }
