@@ -2,8 +2,6 @@
 // draw_frame, no pacing wait), against the budget of one display refresh.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-
 #include "frame.h"
 #include "headless/headless_host.h"
 #include "start_up.h"

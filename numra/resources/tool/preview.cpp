@@ -1,11 +1,6 @@
 #include "preview.h"
 
-#include <array>
-#include <cstdio>
-#include <fstream>
-#include <map>
-#include <sstream>
-
+#include "console/ega_memory.h"
 #include "console/text_screen.h"
 #include "driver.h"
 #include "figure.h"
@@ -45,7 +40,8 @@ void write_contact_sheet(const built& b, const std::string& poses_path,
         int c = 0;
         if (y < crop_h) {
           const int sx = left + x, sy = top + y;
-          c = (sx < 0 || sy < 0 || sx >= 640 || sy >= 350) ? 8 : s->ega.get_pixel(sx, sy);
+          const bool off = sx < 0 || sy < 0 || sx >= console::ega_width || sy >= console::ega_height;
+          c = off ? 8 : s->ega.get_pixel(sx, sy);
         } else {
           c = label.get(x, y - crop_h);
         }
