@@ -1,8 +1,9 @@
 #include "art.h"
 
-#include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "text.h"
 
 namespace numra::resources {
 
@@ -15,12 +16,13 @@ int colour_of_letter(char letter) {
 
 int colour_of_word(const std::string& word) {
   if (word.size() == 1 && colour_of_letter(word[0]) >= 0) return colour_of_letter(word[0]);
+  int n = -1;
   try {
-    const int n = std::stoi(word);
-    if (n >= 0 && n <= 15) return n;
-  } catch (const std::exception&) {
+    n = number(word);
+  } catch (const tool_error&) {
   }
-  throw tool_error("not a colour: " + word);
+  if (n < 0 || n > 15) throw tool_error("not a colour: " + word);
+  return n;
 }
 
 namespace {
@@ -51,8 +53,6 @@ art_shape make_shape(const pending& p, const std::string& where) {
 }  // namespace
 
 art_set read_art(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw tool_error("cannot read " + path);
   art_set set;
   pending current;
   bool open = false;
@@ -60,11 +60,9 @@ art_set read_art(const std::string& path) {
     if (open) set[current.number] = make_shape(current, path);
     open = false;
   };
-  std::string line;
   int line_number = 0;
-  while (std::getline(in, line)) {
+  for (const std::string& line : read_lines(path)) {
     ++line_number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.rfind("shape ", 0) == 0) {
       finish();
       std::istringstream words(line.substr(6));

@@ -2,13 +2,13 @@
 // and the sprite sets from their pixel art and the bubble texts.
 #include "build.h"
 
-#include <fstream>
 #include <map>
 #include <sstream>
 
 #include "art.h"
 #include "fonts.h"
 #include "formats.h"
+#include "text.h"
 
 namespace numra::resources {
 namespace {
@@ -22,18 +22,6 @@ void put16(byte_file& f, unsigned v) {
 void set16(byte_file& f, std::size_t at, unsigned v) {
   f[at] = static_cast<std::uint8_t>(v & 0xFF);
   f[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
-}
-
-std::vector<std::string> read_lines(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw tool_error("cannot read " + path);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 // Words of a line; a word in double quotes may hold blanks.
@@ -65,16 +53,6 @@ std::string unquote(const std::string& w) {
   if (w.size() < 2 || w.front() != '"' || w.back() != '"')
     throw tool_error("a text must stand in double quotes: " + w);
   return w.substr(1, w.size() - 2);
-}
-
-int number(const std::string& w) {
-  try {
-    std::size_t used = 0;
-    const int n = std::stoi(w, &used);
-    if (used == w.size()) return n;
-  } catch (const std::exception&) {
-  }
-  throw tool_error("not a number: " + w);
 }
 
 // --- pictures ----------------------------------------------------------------
@@ -204,27 +182,6 @@ byte_file pack(const std::vector<std::uint8_t>& in) {
   return out;
 }
 
-byte_file picture_bytes(const canvas& pic) {
-  byte_file f(fmt::picture_magic.begin(), fmt::picture_magic.end());
-  put16(f, fmt::picture_version);
-  put16(f, 0);
-  put16(f, static_cast<unsigned>(pic.height));
-  for (int plane = 0; plane < 4; ++plane) {
-    std::vector<std::uint8_t> bits(static_cast<std::size_t>(pic.height * 80), 0);
-    for (int y = 0; y < pic.height; ++y)
-      for (int x = 0; x < pic.width; ++x) {
-        const auto c = pic.get(x, y);
-        if (c != clear && (c >> plane) & 1)
-          bits[static_cast<std::size_t>(y * 80 + x / 8)] |=
-              static_cast<std::uint8_t>(0x80 >> (x % 8));
-      }
-    const byte_file packed = pack(bits);
-    put16(f, static_cast<unsigned>(packed.size()));
-    f.insert(f.end(), packed.begin(), packed.end());
-  }
-  return f;
-}
-
 // --- sprites -----------------------------------------------------------------
 
 art_set bubble_set(const layout_state& st, const std::string& path) {
@@ -261,9 +218,7 @@ art_set bubble_set(const layout_state& st, const std::string& path) {
         }
         c.set(x, y, y == height - 2 || x == width - 2 ? shade : paper);
       }
-    c.set(1, 1, edge), c.set(width - 2, 1, edge), c.set(1, height - 2, edge),
-        c.set(width - 2, height - 2, edge);
-    f.draw(c, 6 + (inner - text_width) / 2 * (w.size() > 5 ? 0 : 1), 4, text, ink);
+    f.draw(c, 6, 4, text, ink);
     set[number(w[1])] = art_shape{c, 6, 4};
   }
   return set;
@@ -394,8 +349,25 @@ byte_file sprite_file(const std::vector<sprite_set>& sets) {
   return f;
 }
 
-byte_file picture_file(const canvas& picture) {
-  return picture_bytes(picture);
+byte_file picture_file(const canvas& pic) {
+  byte_file f(fmt::picture_magic.begin(), fmt::picture_magic.end());
+  put16(f, fmt::picture_version);
+  put16(f, 0);
+  put16(f, static_cast<unsigned>(pic.height));
+  for (int plane = 0; plane < 4; ++plane) {
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(pic.height * 80), 0);
+    for (int y = 0; y < pic.height; ++y)
+      for (int x = 0; x < pic.width; ++x) {
+        const auto c = pic.get(x, y);
+        if (c != clear && (c >> plane) & 1)
+          bits[static_cast<std::size_t>(y * 80 + x / 8)] |=
+              static_cast<std::uint8_t>(0x80 >> (x % 8));
+      }
+    const byte_file packed = pack(bits);
+    put16(f, static_cast<unsigned>(packed.size()));
+    f.insert(f.end(), packed.begin(), packed.end());
+  }
+  return f;
 }
 
 byte_file driver_identification() {
@@ -425,7 +397,7 @@ built build_all(const sources& s) {
   draw_layout(st, b.pictures);
   for (int p = 0; p < 2; ++p)
     b.picture_data[static_cast<std::size_t>(p)] =
-        picture_bytes(b.pictures[static_cast<std::size_t>(p)]);
+        picture_file(b.pictures[static_cast<std::size_t>(p)]);
   b.sprite_data = sprite_file(read_sets(st));
 
   if (b.driver_id.size() > driver_limit) throw tool_error("RITMO.KOD outgrows its block");

@@ -6,8 +6,9 @@
 // program's.
 #include "figure.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "text.h"
 
 namespace numra::resources {
 
@@ -144,11 +145,8 @@ void compose(scene& s, const pose& p) {
 }
 
 std::vector<pose> read_poses(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw tool_error("cannot read " + path);
   std::vector<pose> poses;
-  std::string line;
-  while (std::getline(in, line)) {
+  for (const std::string& line : read_lines(path)) {
     if (line.empty() || line[0] == '#') continue;
     // "name" x y body head arm1 hand1 arm2 hand2 [key=value ...]
     const auto q = line.find('"', 1);
@@ -166,7 +164,7 @@ std::vector<pose> read_poses(const std::string& path) {
     while (w >> kv) {
       const auto eq = kv.find('=');
       if (eq == std::string::npos) throw tool_error(path + ": " + kv + " is not key=value");
-      const int v = std::stoi(kv.substr(eq + 1));
+      const int v = number(kv.substr(eq + 1));
       const std::string key = kv.substr(0, eq);
       if (key == "card")
         p.card = v;
