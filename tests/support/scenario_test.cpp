@@ -93,7 +93,8 @@ TEST_P(scenario_test, screens_match) {
   options.script = sc.script;
   options.snapshot_dir = pictures.string();
   const std::string where = sc.path + ": ";
-  if (sc.clock) options.start_time_of_day_s = console::headless::parse_clock(*sc.clock, where + "clock");
+  if (sc.clock)
+    options.start_time_of_day_s = console::headless::parse_clock(*sc.clock, where + "clock");
   if (sc.date) options.date = console::headless::parse_date(*sc.date, where + "date");
   console::headless::headless_host host(options);
   console::console con(host);
