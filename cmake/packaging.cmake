@@ -49,14 +49,12 @@ endif()
 
 # numra's resource files are made by the build (target numra_resources) and
 # read by the installed numra from share/numra.
-if(TARGET numra_resources)
-  install(FILES
-    ${NUMRA_RESOURCE_DIR}/RITMO.KOD
-    ${NUMRA_RESOURCE_DIR}/numra0.sna
-    ${NUMRA_RESOURCE_DIR}/numra1.sna
-    ${NUMRA_RESOURCE_DIR}/numra.SPR
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/numra)
-endif()
+install(FILES
+  ${NUMRA_RESOURCE_DIR}/RITMO.KOD
+  ${NUMRA_RESOURCE_DIR}/numra0.sna
+  ${NUMRA_RESOURCE_DIR}/numra1.sna
+  ${NUMRA_RESOURCE_DIR}/numra.SPR
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/numra)
 
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/verozi)
 

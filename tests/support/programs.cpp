@@ -4,9 +4,7 @@
 #include <stdexcept>
 
 #include "main_screen.h"
-#ifdef HAVE_NUMRA
 #include "main_scenario.h"
-#endif
 
 namespace scenario {
 namespace {
@@ -16,16 +14,10 @@ struct program_entry {
   int (*run)(console::console&);
 };
 
-#ifdef HAVE_NUMRA
 constexpr std::array<program_entry, 2> kPrograms = {{
     {"verozi", verozi::run_verozi},
     {"numra", numra::run_numra_reporting},
 }};
-#else
-constexpr std::array<program_entry, 1> kPrograms = {{
-    {"verozi", verozi::run_verozi},
-}};
-#endif
 
 }  // namespace
 
