@@ -10,8 +10,6 @@ numra="$BUILD_DIR/numra/numra"
 work="$(mktemp -d /tmp/window-numra.XXXXXX)"
 trap 'kill "${pid:-}" 2>/dev/null || true; stop_x; rm -rf "$work"' EXIT
 start_x "$work"
-im() { "$(command -v convert-im6.q16 || echo convert)" "$@"; }
-pixel() { im "$1" -format "%[hex:p{$2,$3}]" info:; }
 # Pixels of one colour in a box of a screenshot.
 count() { im "$1" -crop "$2" -fill black +opaque "#$3" -fill white -opaque "#$3" -format "%[fx:mean*w*h]" info:; }
 
@@ -48,8 +46,7 @@ done
 
 # Esc at the end prompt ends numra.
 xdotool key Escape
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-if kill -0 "$pid" 2>/dev/null; then echo "numra did not end at the end prompt"; exit 1; fi
+ended "$pid" || { echo "numra did not end at the end prompt"; exit 1; }
 status=0
 wait "$pid" || status=$?
 pid=""

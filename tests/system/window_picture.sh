@@ -9,7 +9,6 @@ probe="$BUILD_DIR/tests/window_probe"
 work="$(mktemp -d /tmp/window-picture.XXXXXX)"
 trap 'kill "${probe_pid:-}" 2>/dev/null || true; stop_x; rm -rf "$work"' EXIT
 start_x "$work"
-differing_pixels() { "$(command -v compare-im6.q16 || echo compare)" -metric AE "$1" "$2" null: 2>&1 || true; }
 
 cd "$work"
 "$probe" >"$work/out" 2>"$work/err" &

@@ -10,9 +10,6 @@ verozi="$BUILD_DIR/verozi/verozi"
 work="$(mktemp -d /tmp/window-verozi.XXXXXX)"
 trap 'kill "${pid:-}" 2>/dev/null || true; stop_x; rm -rf "$work"' EXIT
 start_x "$work"
-im() { "$(command -v convert-im6.q16 || echo convert)" "$@"; }
-differing_pixels() { "$(command -v compare-im6.q16 || echo compare)" -metric AE "$1" "$2" null: 2>&1 || true; }
-pixel() { im "$1" -format "%[hex:p{$2,$3}]" info:; }
 
 cd "$work"
 "$verozi" --window 2>"$work/err" &
@@ -76,8 +73,7 @@ wait_for_size "$win" 933x700
 
 # Closing the window with nothing unsaved ends verozi.
 xdotool key alt+F4
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-if kill -0 "$pid" 2>/dev/null; then echo "verozi did not end on close"; exit 1; fi
+ended "$pid" || { echo "verozi did not end on close"; exit 1; }
 wait "$pid"
 pid=""
 echo "window verozi: 1 passed, 0 failed"

@@ -51,12 +51,24 @@ window_of() {
 }
 
 # Presses F12 (the program's screenshot) and waits for the numbered file it
-# writes in the current folder; the program's standard error is in $work/err.
+# writes; the program's standard error is in $2, or else in $work/err.
 shot() {
   xdotool key F12
   for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done
-  echo "no screenshot $1"; cat "$work/err"; return 1
+  echo "no screenshot $1"; cat "${2:-$work/err}"; return 1
 }
+
+# Waits up to 5 s for a process to end; fails when it is still there.
+ended() {
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
+  ! kill -0 "$1" 2>/dev/null
+}
+
+# ImageMagick under either of its names; the colour of one pixel as hex; how
+# many pixels of two pictures differ.
+im() { "$(command -v convert-im6.q16 || echo convert)" "$@"; }
+pixel() { im "$1" -format "%[hex:p{$2,$3}]" info:; }
+differing_pixels() { "$(command -v compare-im6.q16 || echo compare)" -metric AE "$1" "$2" null: 2>&1 || true; }
 
 # Client size of a window, "WxH".
 size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
