@@ -1,6 +1,6 @@
-// A small program in the window host for the window's system test and its
-// CPU benchmark: prints every key the program receives on standard output (as
-// the key script names it) and shows it on the screen.
+// A small program in the window host for the window's system tests (keys,
+// and the picture drawn in parts): prints every key the program receives on
+// standard output (as the key script names it) and shows it on the screen.
 //   t  prints the program's clocks: "clock MONOTONIC TIME_OF_DAY"
 //   g  switches to graphics mode and draws lines and text into the EGA memory
 //   b  rings the bell
@@ -8,11 +8,9 @@
 //   x  makes the X server refuse a request (a window that does not exist) and
 //      prints "x error survived": such an error must not end the program
 //   q  ends; closing the window prints "close" and ends.
-// --cursor shows the blinking text cursor.
 #include <X11/Xlib.h>
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 
 #include "console/console.h"
@@ -48,8 +46,7 @@ void provoke_x_error() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const bool cursor = argc > 1 && std::strcmp(argv[1], "--cursor") == 0;
+int main() {
   try {
     auto host = console::make_host({console::host_kind::window, "probe"});
     console::console con(*host);
@@ -57,7 +54,7 @@ int main(int argc, char** argv) {
     con.set_colours(0, 3);
     con.clear_screen();
     con.write_text(console::cp("ready  åäö ÅÄÖ ─│┌┐└┘├┤┬┴┼ ═║╔╗╚╝ ░▒▓█ ►◄"));
-    con.locate(1, 7, cursor);
+    con.locate(1, 7, false);
     std::printf("ready\n");
     std::fflush(stdout);
     int row = 3;
