@@ -112,14 +112,16 @@ run_verozi() {  # snapshot folder, key script
   CONSOLE_HOST=headless CONSOLE_DATE=2026-05-17 CONSOLE_SNAPSHOTS="$1" CONSOLE_KEYS="$2" "$verozi"
 }
 
-failures=0
+checks=0 failures=0
 check_file() {  # what, expected file, actual file
+  checks=$((checks + 1))
   if cmp -s "$2" "$3"; then echo "ok: $1"; else
     echo "FAILED: $1"; diff <(od -c "$2") <(od -c "$3" 2>/dev/null) || true; failures=$((failures + 1))
   fi
 }
 check_row() {  # what, snapshot file, row, expected text of the row
   local got
+  checks=$((checks + 1))
   got="$(sed -n "$3p" "$2" | sed 's/ *$//')"
   if [ "$got" = "$4" ]; then echo "ok: $1"; else
     echo "FAILED: $1: row $3 reads '$got', not '$4'"; failures=$((failures + 1))
@@ -171,6 +173,5 @@ run_verozi "$dir/snap4" "$typing $printing"
 check_row "no spooler reads as the printer not ready" "$dir/snap4/printed.txt" 25 \
   "Skrivaren ej klar! Tryck Enter."
 
-total=7
-echo "print_cups: $((total - failures)) passed, $failures failed"
+echo "print_cups: $((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
