@@ -11,9 +11,8 @@ trap 'tmux -S "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Row 25 of a snapshot printed to standard output.
-row25() { awk -v name="== snapshot $2" '$0 == name {n = 0; on = 1; next} on {n++; if (n == 25) {print; exit}}' "$1"; }
-row24() { awk -v name="== snapshot $2" '$0 == name {n = 0; on = 1; next} on {n++; if (n == 24) {print; exit}}' "$1"; }
+# One row of a snapshot printed to standard output: file, snapshot, row.
+row() { awk -v name="== snapshot $2" -v row="$3" '$0 == name {n = 0; on = 1; next} on {n++; if (n == row) {print; exit}}' "$1"; }
 
 # --- a save beyond the file size limit -----------------------------------
 # 120 pairs with LF line ends: about 3.4 KB, and a save would write CR LF, so
@@ -27,10 +26,10 @@ keys='F2 Enter "glosor.txt" Enter F2 Down Enter Enter snapshot failed Enter snap
 cmp glosor.txt original.txt || fail "the failed save changed glosor.txt"
 [ "$(ls -A | sort | tr '\n' ' ')" = "glosor.txt limited.out original.txt " ] ||
   fail "files left behind: $(ls -A)"
-row25 limited.out failed | grep -q '^Kan inte skriva filen! Tryck Enter\. *$' ||
-  fail "no save failure message: $(row25 limited.out failed)"
-row24 limited.out after | grep -q '^Fil: GLOSOR.TXT .*Antal:  120' ||
-  fail "the list changed: $(row24 limited.out after)"
+row limited.out failed 25 | grep -q '^Kan inte skriva filen! Tryck Enter\. *$' ||
+  fail "no save failure message: $(row limited.out failed 25)"
+row limited.out after 24 | grep -q '^Fil: GLOSOR.TXT .*Antal:  120' ||
+  fail "the list changed: $(row limited.out after 24)"
 
 # The same save without the limit does write, so the check above can fail.
 CONSOLE_HOST=headless CONSOLE_KEYS="$keys" "$verozi" > unlimited.out
@@ -55,8 +54,8 @@ cp protected/hund.txt protected.orig
 keys='F2 Enter "hund.txt" Enter F2 Down Enter Enter snapshot refused'
 (cd protected && CONSOLE_HOST=headless CONSOLE_KEYS="$keys" "${as_user[@]}" "$verozi") > protected.out
 cmp protected/hund.txt protected.orig || fail "the save replaced a write-protected file"
-row25 protected.out refused | grep -q '^Kan inte skriva filen! Tryck Enter\. *$' ||
-  fail "no save failure for a write-protected file: $(row25 protected.out refused)"
+row protected.out refused 25 | grep -q '^Kan inte skriva filen! Tryck Enter\. *$' ||
+  fail "no save failure for a write-protected file: $(row protected.out refused 25)"
 
 # --- SIGTERM with unsaved results, headless --------------------------------
 printf '"HUND","DOG",0,0\r\n' > hund.txt
