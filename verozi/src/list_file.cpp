@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -23,44 +22,6 @@ namespace {
 
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 constexpr char dos_end_of_file = '\x1A';
-
-// Strict UTF-8: for each range of lead bytes, the length of the
-// sequence and the range its second byte must lie in. The narrowed second
-// byte ranges shut out overlong forms, surrogates and code points above
-// U+10FFFF.
-struct utf8_lead {
-  std::uint8_t first, last;
-  std::size_t length;
-  std::uint8_t second_low, second_high;
-};
-constexpr std::array<utf8_lead, 8> utf8_leads = {{
-    {0xC2, 0xDF, 2, 0x80, 0xBF},
-    {0xE0, 0xE0, 3, 0xA0, 0xBF},
-    {0xE1, 0xEC, 3, 0x80, 0xBF},
-    {0xED, 0xED, 3, 0x80, 0x9F},
-    {0xEE, 0xEF, 3, 0x80, 0xBF},
-    {0xF0, 0xF0, 4, 0x90, 0xBF},
-    {0xF1, 0xF3, 4, 0x80, 0xBF},
-    {0xF4, 0xF4, 4, 0x80, 0x8F},
-}};
-
-// The length of the UTF-8 sequence at i, or 0 when it is not valid.
-std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
-  const auto lead = static_cast<std::uint8_t>(s[i]);
-  if (lead < 0x80) return 1;
-  for (const auto& l : utf8_leads) {
-    if (lead < l.first || lead > l.last) continue;
-    if (i + l.length > s.size()) return 0;
-    const auto second = static_cast<std::uint8_t>(s[i + 1]);
-    if (second < l.second_low || second > l.second_high) return 0;
-    for (std::size_t k = 2; k < l.length; ++k) {
-      const auto b = static_cast<std::uint8_t>(s[i + k]);
-      if (b < 0x80 || b > 0xBF) return 0;
-    }
-    return l.length;
-  }
-  return 0;
-}
 
 // UTF-8 to code page 437; a character the code page lacks, or a broken
 // sequence, becomes "?" so that the user sees something is missing.
@@ -261,19 +222,26 @@ split_name resolve_folders(std::string_view typed_name) {
   return {folder, parts.back()};
 }
 
-}  // namespace
-
+// Whether bytes are taken for UTF-8: a byte-order mark, or valid UTF-8 with at
+// least one character beyond ASCII.
 bool reads_as_utf8(std::string_view bytes) {
   if (bytes.substr(0, byte_order_mark.size()) == byte_order_mark) return true;
   bool beyond_ascii = false;
-  for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t len = utf8_sequence_length(bytes, i);
-    if (len == 0) return false;
-    if (len > 1) beyond_ascii = true;
-    i += len;
+  while (!bytes.empty()) {
+    const auto cp = console::next_utf8(bytes);
+    if (!cp) return false;
+    if (*cp >= 0x80) beyond_ascii = true;
   }
   return beyond_ascii;
 }
+
+// One line of the file without its line end.
+std::string format_line(const question_pair& pair) {
+  return in_quotes(pair.question) + "," + in_quotes(pair.answer) + "," +
+         std::to_string(pair.error_count) + "," + std::to_string(pair.try_count);
+}
+
+}  // namespace
 
 read_result parse(std::string_view bytes) {
   read_result result;
@@ -318,11 +286,6 @@ read_result parse(std::string_view bytes) {
     }
   }
   return result;
-}
-
-std::string format_line(const question_pair& pair) {
-  return in_quotes(pair.question) + "," + in_quotes(pair.answer) + "," +
-         std::to_string(pair.error_count) + "," + std::to_string(pair.try_count);
 }
 
 std::string format(const std::vector<question_pair>& pairs) {
@@ -447,7 +410,9 @@ void replace_file(const fs::path& path, std::string_view bytes) {
     // The new file belongs to whom the old one did where that is allowed (as
     // root), else keeps at least its group; if neither is allowed it is the
     // user's own, as a new file is. Before fchmod: a change of owner clears
-    // the set-id bits.
+    // the set-id bits. The results go into an empty if, not a (void) cast:
+    // GCC still warns about a cast-away result where the C library marks
+    // fchown warn_unused_result (fortified builds).
     if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
         ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
     }

@@ -41,13 +41,6 @@ read_result parse(std::string_view bytes);
 // so that the list still reads back exactly.
 std::string format(const std::vector<question_pair>& pairs);
 
-// One line of the file without its line end.
-std::string format_line(const question_pair& pair);
-
-// Whether bytes are taken for UTF-8: a byte-order mark, or valid UTF-8 with at
-// least one character beyond ASCII.
-bool reads_as_utf8(std::string_view bytes);
-
 // The file an open of the typed name (code page 437) finds: the exact name if
 // it exists, otherwise, folder by folder, the one entry equal to it ignoring
 // case. Throws console::failure when there is none, or several and no exact one.
