@@ -19,12 +19,6 @@ using console::cp;
 
 namespace {
 
-question_pair& pair_at(verozi_state& s, int k) {
-  return s.question_list[static_cast<std::size_t>(k)];
-}
-const question_pair& pair_at(const verozi_state& s, int k) {
-  return s.question_list[static_cast<std::size_t>(k)];
-}
 int& mark_of(drill_run& run, int k) {
   return run.drill_mark[static_cast<std::size_t>(k)];
 }

@@ -59,7 +59,7 @@ void enter_pairs(verozi_state& s) {
     if (s.last_key == "J") continue;  // typed again from the start
 
     ++s.pair_count;
-    s.question_list[static_cast<std::size_t>(s.pair_count)] = question_pair{question, answer, 0, 0};
+    pair_at(s, s.pair_count) = question_pair{question, answer, 0, 0};
     s.unsaved_state = 1;
     recompute_error_percentage(s);
   }

@@ -22,10 +22,6 @@ void draw_rows(list_view_visit& v, int first, int last) {
   v.last_row = last;
 }
 
-question_pair& pair_at(verozi_state& s, int position) {
-  return s.question_list[static_cast<std::size_t>(position)];
-}
-
 // Draws the rows first_row..last_row and notes the marked position.
 void drawing_pass(verozi_state& s, list_view_visit& v) {
   auto& con = s.con;

@@ -21,16 +21,11 @@ constexpr int count_column = 34;
 constexpr int answer_offset = 8;
 constexpr int heading_length = 35;
 
-const std::string& pair_at(const verozi_state& s, int position, bool question) {
-  const auto& p = s.question_list[static_cast<std::size_t>(position)];
-  return question ? p.question : p.answer;
-}
-
 }  // namespace
 
 int question_width(const verozi_state& s) {
   std::size_t width = 0;
-  for (int i = 1; i <= s.pair_count; ++i) width = std::max(width, pair_at(s, i, true).size());
+  for (int i = 1; i <= s.pair_count; ++i) width = std::max(width, pair_at(s, i).question.size());
   return static_cast<int>(width);
 }
 
@@ -49,9 +44,9 @@ void print_page(const verozi_state& s, console::printer& p, const std::string& t
   const int answer_column = question_width(s) + answer_offset;
   for (int i = 1; i <= s.pair_count; ++i) {
     p.print_tab(left_margin_column);
-    p.print_text(pair_at(s, i, true), false);
+    p.print_text(pair_at(s, i).question, false);
     p.print_tab(answer_column);
-    p.print_text(pair_at(s, i, false), true);
+    p.print_text(pair_at(s, i).answer, true);
   }
 }
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "console/cp437.h"
 #include "console/failure.h"
@@ -23,10 +22,6 @@ namespace {
 
 constexpr int file_name_length = 50;
 constexpr int prompt_field_column = 28;
-
-std::vector<question_pair> pairs_of(const verozi_state& s) {
-  return {s.question_list.begin() + 1, s.question_list.begin() + 1 + s.pair_count};
-}
 
 // The prompt on the message line and the field behind it; "" when cancelled.
 std::string ask_file_name(verozi_state& s, const char* prompt_utf8, const std::string& start) {
@@ -105,8 +100,8 @@ void recompute_error_percentage(verozi_state& s) {
   long errors = 0;
   long tries = 0;
   for (int i = 1; i <= s.pair_count; ++i) {
-    errors += s.question_list[static_cast<std::size_t>(i)].error_count;
-    tries += s.question_list[static_cast<std::size_t>(i)].try_count;
+    errors += pair_at(s, i).error_count;
+    tries += pair_at(s, i).try_count;
   }
   // A 16-bit number like every other: only a hand-made file (more errors than
   // tries) reaches the bounds, and "%32767" or "%-32768" still ends within

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 
@@ -59,5 +60,18 @@ struct verozi_state {
   bool quit = false;
   int exit_status = 0;
 };
+
+// The pair at a one-based position of the question list.
+inline question_pair& pair_at(verozi_state& s, int position) {
+  return s.question_list[static_cast<std::size_t>(position)];
+}
+inline const question_pair& pair_at(const verozi_state& s, int position) {
+  return s.question_list[static_cast<std::size_t>(position)];
+}
+
+// The list's pairs, first to last.
+inline std::vector<question_pair> pairs_of(const verozi_state& s) {
+  return {s.question_list.begin() + 1, s.question_list.begin() + 1 + s.pair_count};
+}
 
 }  // namespace verozi

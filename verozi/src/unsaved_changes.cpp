@@ -3,7 +3,6 @@
 #include "unsaved_changes.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "console/cp437.h"
 #include "console/failure.h"
@@ -58,9 +57,7 @@ std::filesystem::path recovery_base_name(const verozi_state& s) {
 
 std::optional<std::filesystem::path> write_recovery_file(const verozi_state& s) {
   if (s.unsaved_state == 0 || s.pair_count == 0) return std::nullopt;
-  const std::vector<question_pair> pairs(s.question_list.begin() + 1,
-                                         s.question_list.begin() + 1 + s.pair_count);
-  const std::string bytes = list_file::format(pairs);
+  const std::string bytes = list_file::format(pairs_of(s));
   const std::filesystem::path base = recovery_base_name(s);
   // Never over an existing file: the next free of NAME.save, NAME.save.1, ...
   for (int n = 0; n < 1000; ++n) {
