@@ -10,6 +10,7 @@
 #include "drill.h"
 #include "entering.h"
 #include "help.h"
+#include "line_input.h"
 #include "list_view.h"
 #include "menus.h"
 #include "printing.h"
@@ -141,8 +142,7 @@ void wait_enter_or_esc(verozi_state& s) {
 void ask_yes_no(verozi_state& s) {
   s.con.show_cursor(false);
   for (;;) {
-    std::string key = s.con.wait_key();
-    if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');
+    std::string key = capitals_of_key(s.con.wait_key());
     if (key == console::keys::esc) key = "N";
     if (key == "J" || key == "N") {
       s.last_key = key;

@@ -20,7 +20,8 @@ void draw_status_values(verozi_state& s);
 void clear_message_line(verozi_state& s);
 // Waits for Enter or Esc; last_key holds it.
 void wait_enter_or_esc(verozi_state& s);
-// Waits for J, N (a..z as capitals) or Esc (as "N"); last_key holds "J" or "N".
+// Waits for J, N (small letters taken as capitals) or Esc (as "N"); last_key
+// holds "J" or "N".
 void ask_yes_no(verozi_state& s);
 
 // Start-up steps 1 to 7: text mode, seed, values, main screen stored on page 1.
