@@ -95,8 +95,7 @@ void show_help(verozi_state& s) {
   for (std::size_t i = 0; i < pages.size(); ++i) {
     if (i > 0) {
       // Each later page stands on a blank work area, not on the page before.
-      s.con.copy_page(1, 0);
-      draw_status_values(s);
+      restore_main_screen(s);
     }
     write_page(s, pages[i]);
     wait_enter_or_esc(s);

@@ -89,8 +89,7 @@ void dispatch(verozi_state& s) {
 
 // Closing the window is "Avsluta": it asks first when something is unsaved.
 void window_closed(verozi_state& s) {
-  s.con.copy_page(1, 0);
-  draw_status_values(s);
+  restore_main_screen(s);
   draw_top_bar(s, 2);
   try {
     quit_program(s);
@@ -122,6 +121,11 @@ void draw_status_values(verozi_state& s) {
   s.con.write_text(console::number_field(s.pair_count, 3));
   s.con.locate(24, 74);
   s.con.write_text(console::number_field(s.error_percentage, 3));
+}
+
+void restore_main_screen(verozi_state& s) {
+  s.con.copy_page(1, 0);
+  draw_status_values(s);
 }
 
 void clear_message_line(verozi_state& s) {
@@ -166,8 +170,7 @@ void start_up(verozi_state& s) {
 
 int main_loop(verozi_state& s) {
   while (!s.quit) {
-    s.con.copy_page(1, 0);
-    draw_status_values(s);
+    restore_main_screen(s);
     s.con.set_colours(7, 0);
     s.error_context = 0;
     s.chosen_action = action::none;

@@ -16,6 +16,8 @@ const std::string& top_bar_text(int number);
 void draw_top_bar(verozi_state& s, int number);
 // File name from column 6, pair count at 64, percentage at 74 on row 24.
 void draw_status_values(verozi_state& s);
+// The main screen from its stored copy, with the status values of now.
+void restore_main_screen(verozi_state& s);
 // 79 blanks in 7 on 0 on row 25; cursor to (25, 1), hidden.
 void clear_message_line(verozi_state& s);
 // Waits for Enter or Esc; last_key holds it.

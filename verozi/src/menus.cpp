@@ -111,11 +111,6 @@ void draw_menu(verozi_state& s, int menu, int highlighted) {
   con.write_text(cp("└") + repeated("─", t.inner_width) + cp("┘"));
 }
 
-void restore_main_screen(verozi_state& s) {
-  s.con.copy_page(1, 0);
-  draw_status_values(s);
-}
-
 }  // namespace
 
 std::array<std::string, 6> initial_option_texts() {

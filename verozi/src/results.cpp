@@ -110,8 +110,7 @@ void draw_running_frame(verozi_state& s, int j) {
 void show_results(verozi_state& s, const drill_run& run) {
   auto& con = s.con;
   if (s.unsaved_state == 0) s.unsaved_state = 2;
-  con.copy_page(1, 0);
-  draw_status_values(s);
+  restore_main_screen(s);
   draw_top_bar(s, 2);
 
   const result_figures f = figures_for(run);
