@@ -99,9 +99,7 @@ void window_closed(verozi_state& s) {
     // ended from outside, instead of being lost.
     const std::string report = save_before_end(s);
     if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
-    s.con.set_colours(7, 0);
-    s.con.clear_screen();
-    s.quit = true;
+    end_program(s);
   }
 }
 
@@ -133,6 +131,12 @@ void clear_message_line(verozi_state& s) {
   s.con.locate(25, 1);
   s.con.write_text(std::string(79, ' '));
   s.con.locate(25, 1, false);
+}
+
+void end_program(verozi_state& s) {
+  s.con.set_colours(7, 0);
+  s.con.clear_screen();
+  s.quit = true;
 }
 
 void wait_enter_or_esc(verozi_state& s) {

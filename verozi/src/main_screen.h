@@ -20,6 +20,8 @@ void draw_status_values(verozi_state& s);
 void restore_main_screen(verozi_state& s);
 // 79 blanks in 7 on 0 on row 25; cursor to (25, 1), hidden.
 void clear_message_line(verozi_state& s);
+// The screen cleared in 7 on 0, and the main loop told to stop.
+void end_program(verozi_state& s);
 // Waits for Enter or Esc; last_key holds it.
 void wait_enter_or_esc(verozi_state& s);
 // Waits for J, N (small letters taken as capitals) or Esc (as "N"); last_key

@@ -124,9 +124,7 @@ void error_handler(verozi_state& s, int failure_number) {
   }
   wait_enter_or_esc(s);
   if (s.error_context == error_context_none) {
-    s.con.set_colours(7, 0);
-    s.con.clear_screen();
-    s.quit = true;
+    end_program(s);
     s.exit_status = 1;
   }
 }

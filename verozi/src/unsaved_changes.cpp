@@ -22,16 +22,6 @@ void confirm_discard(verozi_state& s) {
   ask_yes_no(s);
 }
 
-namespace {
-
-void end_program(verozi_state& s) {
-  s.con.set_colours(7, 0);
-  s.con.clear_screen();
-  s.quit = true;
-}
-
-}  // namespace
-
 void quit_program(verozi_state& s) {
   if (s.unsaved_state == 0) {
     end_program(s);
