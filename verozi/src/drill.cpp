@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "console/cp437.h"
 #include "console/keys.h"
@@ -196,12 +198,12 @@ drill_end run_drill(drill_run& run, verozi_state& s, drill_user& user,
 
 namespace {
 
-constexpr int text_column = 15;
-const std::string blanks_40(40, ' ');
+const std::string form_blanks(form_width, ' ');
 // Rows 7 and 13 are blanked to the end of the row: a text from a hand-made
-// file may have reached past the usual 40 columns, and what it left there
-// would read as part of the next question or verdict.
-const std::string blanks_to_row_end(80 - text_column + 1, ' ');
+// file may have reached past the form's width, and what it left there would
+// read as part of the next question or verdict.
+const std::string blanks_to_row_end(80 - form_column + 1, ' ');
+constexpr std::string_view wrong_word = "Fel! ";
 
 // A text from a hand-made file may be longer than any typed one: it is cut
 // where its row ends rather than running on into the rows below.
@@ -226,26 +228,26 @@ class screen_user final : public drill_user {
   bool answer(const drill_run& run, const std::string& shown, std::string& entry) override {
     auto& con = s_.con;
     con.set_colours(7, 0);
-    con.locate(7, text_column);
+    con.locate(7, form_column);
     con.write_text(blanks_to_row_end);
-    con.locate(7, text_column);
-    con.write_text(fit_row(shown, text_column));
-    con.locate(9, text_column);
+    con.locate(7, form_column);
+    con.write_text(fit_row(shown, form_column));
+    con.locate(9, form_column);
     con.write_text(cp("Skriv ditt svar:"));
     if (run.attempt == 0) {
       // The verdict of the previous pair goes.
-      con.locate(13, text_column);
+      con.locate(13, form_column);
       con.write_text(blanks_to_row_end);
     }
-    con.locate(11, text_column);
-    entry = line_input(s_, 35, "");
+    con.locate(11, form_column);
+    entry = line_input(s_, text_length, "");
     return s_.last_key != console::keys::esc;
   }
 
   void right(const drill_run&) override {
     auto& con = s_.con;
     con.show_cursor(false);
-    con.locate(13, text_column);
+    con.locate(13, form_column);
     con.set_colours(10, 0);
     con.write_text(cp("Rätt!               "));
     con.set_colours(7, 0);
@@ -264,24 +266,25 @@ class screen_user final : public drill_user {
     con.set_colours(7, 0);
     // Blanks behind a short answer cover what "Försök igen!" left on the row,
     // which would otherwise read as part of the answer.
-    std::string shown_answer = cp("Svaret är ") + fit_row(expected, text_column + 15);
-    if (shown_answer.size() < blanks_40.size() - 5) shown_answer.resize(blanks_40.size() - 5, ' ');
+    std::string shown_answer = cp("Svaret är ") + fit_row(expected, form_column + 15);
+    const std::size_t answer_room = form_blanks.size() - wrong_word.size();
+    if (shown_answer.size() < answer_room) shown_answer.resize(answer_room, ' ');
     con.write_text(shown_answer);
     con.show_cursor(false);
-    con.locate(15, text_column);
+    con.locate(15, form_column);
     con.write_text(cp("Tryck Enter för att fortsätta"));
     wait_enter_or_esc(s_);
     if (s_.last_key == console::keys::esc) return false;
-    con.locate(15, text_column);
-    con.write_text(blanks_40);
+    con.locate(15, form_column);
+    con.write_text(form_blanks);
     return true;
   }
 
  private:
   void wrong_verdict() {
-    s_.con.locate(13, text_column);
+    s_.con.locate(13, form_column);
     s_.con.set_colours(12, 0);
-    s_.con.write_text("Fel! ");
+    s_.con.write_text(std::string(wrong_word));
   }
 
   verozi_state& s_;

@@ -13,9 +13,6 @@ using console::cp;
 
 namespace {
 
-constexpr int form_column = 15;
-constexpr int form_width = 40;
-constexpr int text_length = 35;
 constexpr std::array<int, 5> form_rows = {7, 9, 11, 13, 15};
 
 void blank_form(verozi_state& s) {

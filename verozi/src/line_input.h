@@ -12,6 +12,10 @@
 
 namespace verozi {
 
+// The longest question, answer, drill answer or printout heading the field
+// takes.
+inline constexpr int text_length = 35;
+
 // Edits a field of max_length characters at the cursor, starting from
 // input_text; returns the text trimmed of blanks, or "" after Esc.
 // last_key holds the key that ended it (Enter or Esc).

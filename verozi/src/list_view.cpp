@@ -14,7 +14,6 @@ namespace keys = console::keys;
 
 namespace {
 
-constexpr int text_length = 35;
 constexpr int edit_prompt_column = 10;
 
 void draw_rows(list_view_visit& v, int first, int last) {

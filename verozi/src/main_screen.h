@@ -9,6 +9,11 @@
 
 namespace verozi {
 
+// The form in the work area where pairs are typed in and drilled: its rows
+// start in this column and are blanked this wide.
+inline constexpr int form_column = 15;
+inline constexpr int form_width = 40;
+
 // The four top-bar texts, by number 1..4, in code page 437.
 const std::string& top_bar_text(int number);
 

@@ -19,7 +19,6 @@ constexpr int left_margin_column = 6;
 constexpr int count_column = 34;
 // Behind the longest question, two blanks at least before its answer.
 constexpr int answer_offset = 8;
-constexpr int heading_length = 35;
 
 }  // namespace
 
@@ -57,7 +56,7 @@ void print_list(verozi_state& s) {
   clear_message_line(s);
   con.write_text(cp("Skriv rubrik (eller tryck bara Enter):"));
   // Esc gives an empty heading, and the printout goes on without one.
-  const std::string heading = line_input(s, heading_length, "");
+  const std::string heading = line_input(s, text_length, "");
 
   clear_message_line(s);
   con.write_text(cp("Är skrivaren klar (j/n)?"));
