@@ -165,7 +165,7 @@ void start_up(verozi_state& s) {
   con.set_colours(7, 0);
   con.clear_screen();
   con.seed_random();
-  s.option_texts = initial_option_texts();
+  s.option_texts = initial_option_texts(s);
   draw_top_bar(s, 1);
   con.locate(24, 1, false);
   con.write_text(status_template());

@@ -20,7 +20,7 @@ using console::cp;
 namespace {
 
 struct menu_item {
-  std::string text;  // code page 437
+  std::string text;  // code page 437; the Options menu's come from option_text
   std::string description;
 };
 
@@ -51,18 +51,12 @@ const std::array<menu_table, 2>& menu_tables() {
        17,
        cp("├─────────────┴───┐"),
        {
-           {cp("Förhör alla"),
-            cp("Ställ alla frågor eller bara 'svåra'. Tryck Enter för nästa val.")},
-           {cp("Normalt förhör"),
-            cp("Från fråga till svar eller åt andra hållet. Tryck Enter för nästa val.")},
-           {cp("Antal försök: 1"),
-            cp("Antal försök att besvara en fråga innan svaret ges. Enter för nästa val.")},
-           {cp("Uppr. vid fel: 1"),
-            cp("Antal gånger som en felaktigt besvarad fråga upprepas. Enter för nästa val.")},
-           {cp("Kölängd: 10"),
-            cp("Antal frågor bland vilka felaktigt besvarade frågor cirkulerar.")},
-           {cp("Versaler"),
-            cp("Bara stora bokstäver eller stora och små vid inmatning. Enter för nästa val.")},
+           {"", cp("Ställ alla frågor eller bara 'svåra'. Tryck Enter för nästa val.")},
+           {"", cp("Från fråga till svar eller åt andra hållet. Tryck Enter för nästa val.")},
+           {"", cp("Antal försök att besvara en fråga innan svaret ges. Enter för nästa val.")},
+           {"", cp("Antal gånger som en felaktigt besvarad fråga upprepas. Enter för nästa val.")},
+           {"", cp("Antal frågor bland vilka felaktigt besvarade frågor cirkulerar.")},
+           {"", cp("Bara stora bokstäver eller stora och små vid inmatning. Enter för nästa val.")},
        }},
   }};
   return tables;
@@ -113,45 +107,57 @@ void draw_menu(verozi_state& s, int menu, int highlighted) {
 
 }  // namespace
 
-std::array<std::string, 6> initial_option_texts() {
+std::string option_text(const verozi_state& s, int item) {
+  switch (item) {
+    case 1:
+      return cp(s.ask_all == 1 ? "Förhör alla" : "Förhör bara svåra");
+    case 2:
+      return cp(s.normal_direction == 1 ? "Normalt förhör" : "Förhör baklänges");
+    case 3:
+      return cp("Antal försök:") + console::text_form(s.tries_allowed);
+    case 4:
+      return cp("Uppr. vid fel:") + console::text_form(s.repeat_count);
+    case 5:
+      return cp("Kölängd:") + console::text_form(s.queue_length);
+    case 6:
+      return cp(s.capitals_only == 1 ? "Versaler" : "Versaler/gemena");
+    default:
+      return {};
+  }
+}
+
+std::array<std::string, 6> initial_option_texts(const verozi_state& s) {
   std::array<std::string, 6> texts;
-  for (std::size_t i = 0; i < texts.size(); ++i)
-    texts[i] = menu_tables()[options_menu].items[i].text;
+  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = option_text(s, static_cast<int>(i) + 1);
   return texts;
 }
 
 void step_setting(verozi_state& s, int item) {
-  auto& text = s.option_texts[static_cast<std::size_t>(item - 1)];
   switch (item) {
     case 1:
       s.ask_all = s.ask_all == 1 ? 0 : 1;
-      text = cp(s.ask_all == 1 ? "Förhör alla" : "Förhör bara svåra");
       break;
     case 2:
       s.normal_direction = s.normal_direction == 1 ? 0 : 1;
-      text = cp(s.normal_direction == 1 ? "Normalt förhör" : "Förhör baklänges");
       break;
     case 3:
       if (++s.tries_allowed > 3) s.tries_allowed = 1;
-      text = cp("Antal försök:") + console::text_form(s.tries_allowed);
       break;
     case 4:
       if (++s.repeat_count > 5) s.repeat_count = 0;
-      text = cp("Uppr. vid fel:") + console::text_form(s.repeat_count);
       break;
     case 5:
       // Compared with the list only here: the start value stands for any list.
       s.queue_length += 5;
       if (s.queue_length > 20 || s.queue_length > s.pair_count) s.queue_length = 5;
-      text = cp("Kölängd:") + console::text_form(s.queue_length);
       break;
     case 6:
       s.capitals_only = s.capitals_only == 1 ? 0 : 1;
-      text = cp(s.capitals_only == 1 ? "Versaler" : "Versaler/gemena");
       break;
     default:
-      break;
+      return;
   }
+  s.option_texts[static_cast<std::size_t>(item - 1)] = option_text(s, item);
 }
 
 void open_menus(verozi_state& s) {

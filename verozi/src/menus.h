@@ -12,8 +12,10 @@
 
 namespace verozi {
 
-// The Options menu's item texts at start-up (code page 437).
-std::array<std::string, 6> initial_option_texts();
+// Options item 1..6's text for the setting in s (code page 437).
+std::string option_text(const verozi_state& s, int item);
+// All six, for the settings at start-up.
+std::array<std::string, 6> initial_option_texts(const verozi_state& s);
 
 // Opens the menu of s.chosen_action (file or options); returns with
 // chosen_action none (Esc) or file with chosen_file_item 1..5, on the main
