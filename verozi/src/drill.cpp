@@ -144,7 +144,7 @@ queue_move queue_step(drill_run& run, const verozi_state& s, const random_source
 drill_end run_drill(drill_run& run, verozi_state& s, drill_user& user,
                     const random_source& random) {
   run = drill_run{};
-  if (s.pair_count <= 0 || !select_pairs(run, s)) return drill_end::nothing_to_drill;
+  if (!select_pairs(run, s)) return drill_end::nothing_to_drill;
   fill_queue(run, s, random);
   user.progress(run);
   const int tries_allowed = std::max(1, s.tries_allowed);
