@@ -1,8 +1,6 @@
 // verozi's command line: the program takes no arguments but these.
 #include <cstdio>
-#include <cstring>
 #include <exception>
-#include <iostream>
 #include <string_view>
 
 #include "console/console.h"

@@ -2,7 +2,6 @@
 // recovery file written when the program is ended from outside.
 #include "unsaved_changes.h"
 
-#include <cstdio>
 
 #include "console/cp437.h"
 #include "console/failure.h"
