@@ -40,19 +40,19 @@ void draw_bar(verozi_state& s, int row, long percentage) {
 // apart, measured from the end of the previous wait (the first ends at once).
 void run_all_right(verozi_state& s) {
   auto& con = s.con;
-  bool first = true;
-  double wait_end_s = 0;
+  double deadline_s = con.monotonic_seconds();
   for (int j = 1;; j = j % 13 + 1) {
     draw_running_frame(s, j);
+    // Not covered by the wait below: a host may give no key from a wait whose
+    // deadline has passed (the terminal's does), as the first frame's has and
+    // any frame's has when drawing took longer than the pause.
     if (con.poll_key() == console::keys::esc) return;
-    const double deadline_s = first ? con.monotonic_seconds() : wait_end_s + frame_pause_s;
     for (;;) {
       const std::string key = con.wait_key_until(deadline_s);
       if (key == console::keys::esc) return;
       if (key.empty()) break;
     }
-    first = false;
-    wait_end_s = con.monotonic_seconds();
+    deadline_s = con.monotonic_seconds() + frame_pause_s;
   }
 }
 
