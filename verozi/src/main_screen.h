@@ -33,7 +33,8 @@ void wait_enter_or_esc(verozi_state& s);
 // holds "J" or "N".
 void ask_yes_no(verozi_state& s);
 
-// Start-up steps 1 to 7: text mode, seed, values, main screen stored on page 1.
+// Start-up: text mode, a cleared screen, the random source seeded, the Options
+// texts set, and the main screen drawn and stored on page 1.
 void start_up(verozi_state& s);
 // The main loop until the program ends; returns the exit status.
 int main_loop(verozi_state& s);

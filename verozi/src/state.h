@@ -24,7 +24,7 @@ struct question_pair {
   friend bool operator==(const question_pair&, const question_pair&) = default;
 };
 
-// What the main loop's action is (step 4 of its loop) and which File item runs.
+// What the main loop's action is (what the main loop waits for) and which File item runs.
 enum class action : int { none = 0, file = 1, options = 2, enter = 3, view = 4, drill = 5, help = 6 };
 
 struct verozi_state {
