@@ -205,12 +205,6 @@ const std::string form_blanks(form_width, ' ');
 const std::string blanks_to_row_end(80 - form_column + 1, ' ');
 constexpr std::string_view wrong_word = "Fel! ";
 
-// A text from a hand-made file may be longer than any typed one: it is cut
-// where its row ends rather than running on into the rows below.
-std::string fit_row(const std::string& text, int column) {
-  return text.substr(0, static_cast<std::size_t>(80 - column + 1));
-}
-
 // The drill on the console: rows 7 to 15 of the work area and the progress
 // text on the message line.
 class screen_user final : public drill_user {
@@ -230,8 +224,8 @@ class screen_user final : public drill_user {
     con.set_colours(7, 0);
     con.locate(7, form_column);
     con.write_text(blanks_to_row_end);
-    con.locate(7, form_column);
-    con.write_text(fit_row(shown, form_column));
+    // A text from a hand-made file may be longer than any typed one.
+    write_within_row(s_, 7, form_column, shown);
     con.locate(9, form_column);
     con.write_text(cp("Skriv ditt svar:"));
     if (run.attempt == 0) {
@@ -266,10 +260,10 @@ class screen_user final : public drill_user {
     con.set_colours(7, 0);
     // Blanks behind a short answer cover what "Försök igen!" left on the row,
     // which would otherwise read as part of the answer.
-    std::string shown_answer = cp("Svaret är ") + fit_row(expected, form_column + 15);
+    std::string shown_answer = cp("Svaret är ") + expected;
     const std::size_t answer_room = form_blanks.size() - wrong_word.size();
     if (shown_answer.size() < answer_room) shown_answer.resize(answer_room, ' ');
-    con.write_text(shown_answer);
+    write_within_row(s_, 13, form_column + static_cast<int>(wrong_word.size()), shown_answer);
     con.show_cursor(false);
     con.locate(15, form_column);
     con.write_text(cp("Tryck Enter för att fortsätta"));
@@ -284,7 +278,7 @@ class screen_user final : public drill_user {
   void wrong_verdict() {
     s_.con.locate(13, form_column);
     s_.con.set_colours(12, 0);
-    s_.con.write_text(std::string(wrong_word));
+    s_.con.write_text(wrong_word);
   }
 
   verozi_state& s_;

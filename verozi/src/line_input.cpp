@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "console/keys.h"
-#include "console/text_screen.h"
+#include "main_screen.h"
 
 namespace verozi {
 
@@ -28,20 +28,6 @@ constexpr std::array<capital_pair, 5> accented_capitals = {{
     {129, 154},  // ü Ü
     {130, 144},  // é É
 }};
-
-// Writes text from (row, column) but never past column 80, so that a long
-// starting text read from a file cannot wrap onto the next row (on row 25 a
-// wrap would scroll the whole screen). On the message line it stops at column
-// 79: clearing that line leaves column 80 alone, so a character there would
-// outlive the prompt.
-void write_clipped(console::console& con, int row, int column, std::string_view text) {
-  const int last_column =
-      row == console::screen_rows ? console::screen_columns - 1 : console::screen_columns;
-  if (column > last_column) return;
-  const auto room = static_cast<std::size_t>(last_column - column + 1);
-  con.locate(row, column);
-  con.write_text(text.substr(0, room));
-}
 
 }  // namespace
 
@@ -71,8 +57,8 @@ std::string line_input(verozi_state& s, int max_length, std::string input_text) 
   const int start_column = con.cursor_column();
   const auto limit = static_cast<std::size_t>(max_length < 0 ? 0 : max_length);
 
-  write_clipped(con, row, start_column, std::string(limit, ' '));
-  write_clipped(con, row, start_column, input_text);
+  write_within_row(s, row, start_column, std::string(limit, ' '));
+  write_within_row(s, row, start_column, input_text);
 
   for (;;) {
     const int column = start_column + static_cast<int>(input_text.size());
@@ -85,7 +71,7 @@ std::string line_input(verozi_state& s, int max_length, std::string input_text) 
     if (key == console::keys::backspace) {
       if (!input_text.empty()) {
         // Over the removed character and the column after it.
-        write_clipped(con, row, column - 1, "  ");
+        write_within_row(s, row, column - 1, "  ");
         input_text.pop_back();
       }
       continue;
@@ -93,7 +79,7 @@ std::string line_input(verozi_state& s, int max_length, std::string input_text) 
     // Unsigned, so that 127 and the letters above 127 count as printable.
     const bool printable = key.size() == 1 && static_cast<std::uint8_t>(key[0]) >= 32;
     if (printable && input_text.size() < limit) {
-      write_clipped(con, row, column, key);
+      write_within_row(s, row, column, key);
       input_text += key;
     }
   }

@@ -7,6 +7,7 @@
 #include "console/failure.h"
 #include "console/keys.h"
 #include "console/number_forms.h"
+#include "console/text_screen.h"
 #include "drill.h"
 #include "entering.h"
 #include "help.h"
@@ -124,6 +125,15 @@ void draw_status_values(verozi_state& s) {
 void restore_main_screen(verozi_state& s) {
   s.con.copy_page(1, 0);
   draw_status_values(s);
+}
+
+void write_within_row(verozi_state& s, int row, int column, std::string_view text) {
+  const int last_column =
+      row == console::screen_rows ? console::screen_columns - 1 : console::screen_columns;
+  if (column > last_column) return;
+  const auto room = static_cast<std::size_t>(last_column - column + 1);
+  s.con.locate(row, column);
+  s.con.write_text(text.substr(0, room));
 }
 
 void clear_message_line(verozi_state& s) {
