@@ -2,7 +2,8 @@
 # A save that runs out of room (a file size limit) leaves the old list file
 # byte for byte as it was and says "Kan inte skriva filen!"; the program ended
 # from outside with unsaved results writes them to a recovery file and says so
-# on standard error, in the headless host and in a real terminal.
+# on standard error, in the headless host and in a real terminal; so does a
+# second close of the window.
 set -euo pipefail
 verozi="$BUILD_DIR/verozi/verozi"
 work="$(mktemp -d /tmp/list-safety.XXXXXX)"
@@ -71,6 +72,16 @@ grep -qF 'verozi: listan var inte sparad; den finns nu i hund.txt.save' term.err
 status=0
 CONSOLE_HOST=headless CONSOLE_KEYS='F2 Enter "hund.txt" Enter signal TERM' "$verozi" > /dev/null 2> quiet.err || status=$?
 [ "$status" -eq 143 ] && [ ! -s quiet.err ] && [ ! -e hund.txt.save.1 ] || fail "wrote on a saved list: $(cat quiet.err)"
+
+# --- the window closed twice, headless --------------------------------------
+# The user insists on ending: status 0, and the report on standard error.
+rm -f verozi.save
+status=0
+CONSOLE_HOST=headless CONSOLE_KEYS='F6 "hund" Enter "dog" Enter "n" Esc close close' \
+  "$verozi" > /dev/null 2> close.err || status=$?
+[ "$status" -eq 0 ] || fail "exit status after a second close: $status"
+grep -qF 'verozi: listan var inte sparad; den finns nu i verozi.save' close.err ||
+  fail "stderr after a second close: $(cat close.err)"
 
 # --- SIGHUP in a real terminal ---------------------------------------------
 rm -f hund.txt.save

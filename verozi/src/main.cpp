@@ -1,6 +1,7 @@
 // verozi's command line: the program takes no arguments but these.
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <string_view>
 
 #include "console/console.h"
@@ -41,9 +42,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    auto host = console::make_host(choice);
-    console::console con(*host);
-    return verozi::run_verozi(con);
+    std::string end_report;
+    int status = 0;
+    {
+      auto host = console::make_host(choice);
+      console::console con(*host);
+      status = verozi::run_verozi(con, end_report);
+    }
+    // Here the window is gone, as below for an end from outside.
+    if (!end_report.empty()) std::fprintf(stderr, "%s\n", end_report.c_str());
+    return status;
   } catch (const console::script_finished&) {
     return 0;
   } catch (const verozi::ended_from_outside& t) {

@@ -98,8 +98,9 @@ void window_closed(verozi_state& s) {
     // Closed again while the question stands: the user insists on ending.
     // The unsaved list goes to a recovery file, as when the program is
     // ended from outside, instead of being lost.
-    const std::string report = save_before_end(s);
-    if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+    // The report waits for main(), which prints it once the window is gone,
+    // as it does for an end from outside.
+    s.end_report = save_before_end(s);
     end_program(s);
   }
 }
@@ -209,16 +210,25 @@ int main_loop(verozi_state& s) {
   return s.exit_status;
 }
 
-int run_verozi(console::console& con) {
+int run_verozi(console::console& con, std::string& end_report) {
   verozi_state s(con);
   start_up(s);
   try {
-    return main_loop(s);
+    const int status = main_loop(s);
+    end_report = s.end_report;
+    return status;
   } catch (const console::terminated& t) {
     // Ended from outside (the terminal closed, SIGTERM): the unsaved list goes
     // to a recovery file, as terminal editors do with their buffers.
     throw ended_from_outside(t.signal, save_before_end(s));
   }
+}
+
+int run_verozi(console::console& con) {
+  std::string end_report;
+  const int status = run_verozi(con, end_report);
+  if (!end_report.empty()) std::fprintf(stderr, "%s\n", end_report.c_str());
+  return status;
 }
 
 }  // namespace verozi

@@ -46,7 +46,12 @@ void start_up(verozi_state& s);
 // The main loop until the program ends; returns the exit status.
 int main_loop(verozi_state& s);
 
-// The whole program on a console: start-up and main loop.
+// The whole program on a console: start-up and main loop; the exit status.
+// end_report gets what became of an unsaved list when a second close of the
+// window ended the program (see save_before_end), for the caller to print
+// once the window is gone; an end from outside throws ended_from_outside.
+int run_verozi(console::console& con, std::string& end_report);
+// The same for runs in process: the report goes to standard error at once.
 int run_verozi(console::console& con);
 
 }  // namespace verozi

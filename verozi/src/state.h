@@ -59,6 +59,9 @@ struct verozi_state {
   // Set when the program is to end; the main loop stops at its next pass.
   bool quit = false;
   int exit_status = 0;
+  // unsaved_changes.cpp's report for standard error when a window closed
+  // twice ended the program with a list unsaved ("" otherwise).
+  std::string end_report;
 };
 
 // The pair at a one-based position of the question list.
