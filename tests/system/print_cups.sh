@@ -85,17 +85,26 @@ cupsd_pid=$!
 # The clients see only this server, and no option files of the user.
 export CUPS_SERVER="$dir/cups.sock" HOME="$dir/home"
 unset PRINTER LPDEST
-for _ in $(seq 100); do
-  lpstat -r >/dev/null 2>&1 && break
+# lpstat -r exits 0 whether or not the scheduler answers: its words tell.
+answers() { [ "$(lpstat -r 2>/dev/null)" = "scheduler is running" ]; }
+for _ in $(seq 300); do
+  answers && break
   kill -0 "$cupsd_pid" 2>/dev/null || { echo "print_cups: cupsd did not start"; cat "$dir/log/error_log" 2>/dev/null; exit 1; }
   sleep 0.1
 done
-lpstat -r >/dev/null || { echo "print_cups: cupsd does not answer"; exit 1; }
+answers || { echo "print_cups: cupsd does not answer"; cat "$dir/log/error_log" 2>/dev/null; exit 1; }
 
-# Raw queues pass the job to the device unchanged (CUPS warns that raw queues
-# are deprecated; they are what a line printer is).
-lpadmin -p standard -E -v "tofile:$dir/out/standard" -m raw 2>/dev/null
-lpadmin -p annan -E -v "tofile:$dir/out/annan" -m raw 2>/dev/null
+# Raw queues pass the job to the device unchanged. CUPS warns that raw queues
+# are deprecated (they are what a line printer is); any other word is shown.
+add_queue() {  # name
+  local said
+  if ! said="$(lpadmin -p "$1" -E -v "tofile:$dir/out/$1" -m raw 2>&1)"; then
+    echo "print_cups: lpadmin could not add $1: $said"; cat "$dir/log/error_log" 2>/dev/null; return 1
+  fi
+  grep -v 'Raw queues are deprecated' <<<"$said" || true
+}
+add_queue standard
+add_queue annan
 lpadmin -d standard
 
 # Waits until the server has finished every job (the device wrote it).
