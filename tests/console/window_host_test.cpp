@@ -125,16 +125,18 @@ Uint32 push_pause_and_a_key(Uint32, void*) {
 TEST_F(window_host_test, pause_stops_the_program_and_its_clocks_until_pressed_again) {
   push_key(SDLK_PAUSE);
   push_text("x");  // typed while paused: not for the program
-  SDL_AddTimer(300, push_pause_and_a_key, nullptr);
+  SDL_AddTimer(800, push_pause_and_a_key, nullptr);
   const double real0 = console::system_time::monotonic_seconds();
   const double mono0 = con_->monotonic_seconds();
   const double tod0 = con_->clock_seconds();
   EXPECT_EQ("z", con_->wait_key());
   const double real_s = console::system_time::monotonic_seconds() - real0;
-  EXPECT_GE(real_s, 0.29);
-  // The paused time is not on the program's clocks.
-  EXPECT_LT(con_->monotonic_seconds() - mono0, real_s - 0.25);
-  EXPECT_LT(std::fabs(con_->clock_seconds() - tod0), real_s - 0.2);
+  EXPECT_GE(real_s, 0.79);
+  // The paused time is not on the program's clocks. The margin leaves room
+  // for the unpaused moments around the pause on a machine busy with other
+  // tests (80 ms has been seen under the sanitizers).
+  EXPECT_LT(con_->monotonic_seconds() - mono0, real_s - 0.5);
+  EXPECT_LT(std::fabs(con_->clock_seconds() - tod0), real_s - 0.5);
 }
 
 TEST_F(window_host_test, a_new_frame_waits_until_the_last_one_was_up_for_a_refresh) {

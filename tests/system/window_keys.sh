@@ -16,11 +16,6 @@ cd "$work"
 probe_pid=$!
 win="$(window_of "$probe_pid")"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
-lines() { wc -l <"$work/out"; }
-wait_lines() {  # waits until the probe has printed N lines
-  for _ in $(seq 100); do [ "$(lines)" -ge "$1" ] && return 0; sleep 0.05; done
-  echo "the probe printed $(lines) lines, not $1:"; cat "$work/out" "$work/err"; return 1
-}
 wait_lines 1
 
 # One xdotool key name per program key; F11/F12 are the window's own and are

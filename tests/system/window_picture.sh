@@ -32,11 +32,16 @@ same_as_whole() {  # label: the window now, and after a resize forces a whole re
   [ "$d" = 0 ]
 }
 
+# The picture is compared once the probe has taken every key (a line each
+# after "ready"), so that a busy machine cannot catch it half-way.
+wait_lines 1
 xdotool key a b c Up F3
+wait_lines 6
 same_as_whole "text mode after five keys"
 xdotool key g
-sleep 0.3
+wait_lines 7
 xdotool key l l l l l
+wait_lines 12
 same_as_whole "graphics mode after five short lines"
 xdotool key q
 wait "$probe_pid"

@@ -58,6 +58,13 @@ shot() {
   echo "no screenshot $1"; cat "${2:-$work/err}"; return 1
 }
 
+# The window probe prints a line for each key it has taken, in $work/out.
+lines() { wc -l <"$work/out"; }
+wait_lines() {  # waits until the probe has printed N lines
+  for _ in $(seq 200); do [ "$(lines)" -ge "$1" ] && return 0; sleep 0.05; done
+  echo "the probe printed $(lines) lines, not $1:"; cat "$work/out" "$work/err"; return 1
+}
+
 # Waits up to 5 s for a process to end; fails when it is still there.
 ended() {
   for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
