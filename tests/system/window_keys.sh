@@ -6,17 +6,12 @@
 # window is reported to the program.
 set -euo pipefail
 source "$(dirname "$0")/window_x.bash"
-probe="$BUILD_DIR/tests/window_probe"
 work="$(mktemp -d /tmp/window-keys.XXXXXX)"
 trap 'kill "${probe_pid:-}" 2>/dev/null || true; stop_x; rm -rf "$work"' EXIT
 start_x "$work"
 
 cd "$work"
-"$probe" >"$work/out" 2>"$work/err" &
-probe_pid=$!
-win="$(window_of "$probe_pid")"
-xdotool windowfocus --sync "$win" 2>/dev/null || true
-wait_lines 1
+start_probe
 
 # One xdotool key name per program key; F11/F12 are the window's own and are
 # sent in between: the program must not see them.

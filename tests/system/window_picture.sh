@@ -5,16 +5,12 @@
 # on the screen) and in graphics mode (short lines drawn into the EGA memory).
 set -euo pipefail
 source "$(dirname "$0")/window_x.bash"
-probe="$BUILD_DIR/tests/window_probe"
 work="$(mktemp -d /tmp/window-picture.XXXXXX)"
 trap 'kill "${probe_pid:-}" 2>/dev/null || true; stop_x; rm -rf "$work"' EXIT
 start_x "$work"
 
 cd "$work"
-"$probe" >"$work/out" 2>"$work/err" &
-probe_pid=$!
-win="$(window_of "$probe_pid")"
-xdotool windowfocus --sync "$win" 2>/dev/null || true
+start_probe
 wait_for_size "$win" 933x700
 
 same_as_whole() {  # label: the window now, and after a resize forces a whole redraw
@@ -34,7 +30,6 @@ same_as_whole() {  # label: the window now, and after a resize forces a whole re
 
 # The picture is compared once the probe has taken every key (a line each
 # after "ready"), so that a busy machine cannot catch it half-way.
-wait_lines 1
 xdotool key a b c Up F3
 wait_lines 6
 same_as_whole "text mode after five keys"

@@ -65,6 +65,16 @@ wait_lines() {  # waits until the probe has printed N lines
   echo "the probe printed $(lines) lines, not $1:"; cat "$work/out" "$work/err"; return 1
 }
 
+# Starts the window probe in the current folder, its output in $work, and
+# waits until its window has the focus and it is ready: sets probe_pid, win.
+start_probe() {
+  "$BUILD_DIR/tests/window_probe" >"$work/out" 2>"$work/err" &
+  probe_pid=$!
+  win="$(window_of "$probe_pid")"
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+  wait_lines 1
+}
+
 # Waits up to 5 s for a process to end; fails when it is still there.
 ended() {
   for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.05; done
