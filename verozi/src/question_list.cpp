@@ -52,14 +52,16 @@ void load_list(verozi_state& s) {
     confirm_discard(s);
     if (s.last_key == "N") return;
   }
-  s.unsaved_state = 0;  // even if the name is then cancelled
 
   s.error_context = error_context_load_open;
   const std::string name = ask_file_name(s, "Hämta fil - skriv filnamn: ", "");
   if (name.empty()) return;
   const list_file::file_handle file = list_file::open_for_reading(list_file::find_existing(name));
 
+  // Only now is the old list given up: a cancelled name or a failed open
+  // leaves it on the screen, and it must stay guarded until it is gone.
   s.error_context = error_context_load_records;
+  s.unsaved_state = 0;
   s.pair_count = 0;
   s.list_file_name.clear();
   const std::string bytes = list_file::read_all(file);
