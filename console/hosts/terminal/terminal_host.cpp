@@ -2,6 +2,7 @@
 
 #define NCURSES_WIDECHAR 1
 #include <ncursesw/curses.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -183,6 +184,16 @@ class terminal_host final : public host {
     if (const int sig = pending_signal.exchange(0)) throw terminated(sig);
   }
 
+  // get_wch gives ERR both when no key came in time and when the input has
+  // ended (the pty closed under a program that left its session, so no SIGHUP
+  // comes). Read as a timeout, the end would make every wait return at once,
+  // for ever; it is a hang-up, and ends the program as SIGHUP does.
+  static void check_input_ended() {
+    pollfd in{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&in, 1, 0) == 1 && (in.revents & (POLLHUP | POLLERR | POLLNVAL)))
+      throw terminated(SIGHUP);
+  }
+
   // Reads at most one key, waiting up to ms milliseconds (-1: no limit, 0: only
   // if one waits) but never longer than a slice: a blocking read is cut short
   // so that a signal is noticed even if the library restarts the read by
@@ -195,6 +206,7 @@ class terminal_host final : public host {
     const int rc = get_wch(&ch);
     if (rc == ERR) {
       check_signal();
+      check_input_ended();
       return {};
     }
     return translate(rc, ch);
