@@ -25,9 +25,15 @@ start_x() {
     export DISPLAY=":$(head -1 "$work/display")"
   fi
   xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start"; cat "$work/xvfb.log"; return 1; }
-  openbox >"$work/openbox.log" 2>&1 &
+  # openbox announces itself (_NET_SUPPORTING_WM_CHECK) before it has finished
+  # starting: with stale font caches it then rebuilds them, and a window
+  # mapped meanwhile is never managed. Its --startup command runs only once it
+  # is ready.
+  rm -f "$work/wm-ready"
+  openbox --startup "touch '$work/wm-ready'" >"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+  for _ in $(seq 600); do [ -e "$work/wm-ready" ] && break; sleep 0.05; done
+  [ -e "$work/wm-ready" ] || { echo "openbox did not start"; cat "$work/openbox.log"; return 1; }
   setxkbmap se
 }
 
