@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <sstream>
 
 #include "console/cp437.h"
@@ -135,6 +139,89 @@ TEST_F(recovery_file, goes_beside_the_file_the_name_found) {
   p.s.list_file_name = "ORD/GLOSOR.TXT";
   EXPECT_EQ(fs::path("ord/glosor.txt.save"), verozi::recovery_base_name(p.s));
 }
+
+// A list whose own folder cannot take the recovery file (here: the folder is
+// gone; the system test makes it read-only) and the folders tried after it.
+class recovery_elsewhere : public recovery_file {
+ protected:
+  void SetUp() override {
+    recovery_file::SetUp();
+    fs::create_directories("home");
+    fs::create_directories("tmp");
+    fs::create_directories("work");
+    keep_env("HOME", (dir_ / "home").string());
+    keep_env("TMPDIR", (dir_ / "tmp").string());
+    fs::current_path("work");
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_env_) {
+      if (value)
+        ::setenv(name.c_str(), value->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+    recovery_file::TearDown();
+  }
+  void keep_env(const std::string& name, const std::string& value) {
+    const char* old = std::getenv(name.c_str());
+    saved_env_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  program list_named_in_a_lost_folder() {
+    program p("");
+    p.add_pair("HUND", "DOG");
+    p.s.unsaved_state = 1;
+    p.s.list_file_name = "ORD/GLOSOR.TXT";
+    return p;
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_env_;
+};
+
+struct elsewhere_case {
+  const char* what;
+  bool current_gone;
+  bool home_gone;
+  bool taken_in_home;
+  const char* expected;  // relative to the test's folder
+};
+
+class recovery_order : public recovery_elsewhere,
+                       public ::testing::WithParamInterface<elsewhere_case> {};
+
+TEST_P(recovery_order, takes_the_first_folder_that_takes_a_new_file) {
+  const elsewhere_case& c = GetParam();
+  if (c.taken_in_home) std::ofstream(dir_ / "home/GLOSOR.TXT.save") << "older";
+  if (c.home_gone) fs::remove(dir_ / "home");
+  if (c.current_gone) fs::remove(dir_ / "work");  // the current folder is gone under us
+  program p = list_named_in_a_lost_folder();
+  const verozi::end_save saved = verozi::save_list_before_end(p.s);
+  EXPECT_FALSE(saved.lost) << c.what;
+  const fs::path expected = dir_ / c.expected;
+  EXPECT_EQ(cp("\"HUND\",\"DOG\",0,0\r\n"), slurp(expected)) << c.what;
+  // Standard error names where it went (as it is reached from the current
+  // folder) and why it is not beside the list.
+  const std::string shown = std::string(c.expected).rfind("work/", 0) == 0
+                                ? expected.filename().string()
+                                : expected.string();
+  EXPECT_NE(std::string::npos, saved.report.find("den finns nu i " + shown + " ("))
+      << saved.report;
+  EXPECT_NE(std::string::npos, saved.report.find("ORD/GLOSOR.TXT.save")) << saved.report;
+  if (c.taken_in_home) {
+    EXPECT_EQ("older", slurp(dir_ / "home/GLOSOR.TXT.save"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, recovery_order,
+    ::testing::Values(
+        elsewhere_case{"the current folder next", false, false, false,
+                       "work/GLOSOR.TXT.save"},
+        elsewhere_case{"then the home folder", true, false, false, "home/GLOSOR.TXT.save"},
+        elsewhere_case{"never over a file there", true, false, true,
+                       "home/GLOSOR.TXT.save.1"},
+        elsewhere_case{"then the temporary folder", true, true, false,
+                       "tmp/GLOSOR.TXT.save"}),
+    [](const auto& info) { return std::to_string(info.index); });
 
 struct handler_case {
   int context;

@@ -100,7 +100,10 @@ void window_closed(verozi_state& s) {
     // ended from outside, instead of being lost.
     // The report waits for main(), which prints it once the window is gone,
     // as it does for an end from outside.
-    s.end_report = save_before_end(s);
+    const end_save saved = save_list_before_end(s);
+    add_end_report(s, saved.report);
+    // The user chose to end, but not to lose the list: a loss is a failure.
+    if (saved.lost) s.exit_status = 1;
     end_program(s);
   }
 }
@@ -220,7 +223,8 @@ int run_verozi(console::console& con, std::string& end_report) {
   } catch (const console::terminated& t) {
     // Ended from outside (the terminal closed, SIGTERM): the unsaved list goes
     // to a recovery file, as terminal editors do with their buffers.
-    throw ended_from_outside(t.signal, save_before_end(s));
+    add_end_report(s, save_before_end(s));
+    throw ended_from_outside(t.signal, s.end_report);
   }
 }
 

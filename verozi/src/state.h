@@ -59,10 +59,17 @@ struct verozi_state {
   // Set when the program is to end; the main loop stops at its next pass.
   bool quit = false;
   int exit_status = 0;
-  // unsaved_changes.cpp's report for standard error when a window closed
-  // twice ended the program with a list unsaved ("" otherwise).
+  // Lines for standard error once the screen is given back: where a
+  // recovery copy of the list went, or that none could be written.
   std::string end_report;
 };
+
+// One more line for end_report ("" adds nothing).
+inline void add_end_report(verozi_state& s, const std::string& line) {
+  if (line.empty()) return;
+  if (!s.end_report.empty()) s.end_report += '\n';
+  s.end_report += line;
+}
 
 // The pair at a one-based position of the question list.
 inline question_pair& pair_at(verozi_state& s, int position) {

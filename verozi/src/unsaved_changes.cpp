@@ -2,6 +2,13 @@
 // recovery file written when the program is ended from outside.
 #include "unsaved_changes.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/failure.h"
@@ -44,28 +51,96 @@ std::filesystem::path recovery_base_name(const verozi_state& s) {
   return list;
 }
 
-std::optional<std::filesystem::path> write_recovery_file(const verozi_state& s) {
-  if (s.unsaved_state == 0 || s.pair_count == 0) return std::nullopt;
-  const std::string bytes = list_file::format(pairs_of(s));
-  const std::filesystem::path base = recovery_base_name(s);
-  // Never over an existing file: the next free of NAME.save, NAME.save.1, ...
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path home_folder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
+    return pw->pw_dir;
+  return {};
+}
+
+fs::path temp_folder() {
+  std::error_code ec;
+  fs::path p = fs::temp_directory_path(ec);
+  return ec ? fs::path("/tmp") : p;
+}
+
+// The folders in the order they are tried, each once, however it is spelled.
+std::vector<fs::path> recovery_folders(const fs::path& own) {
+  std::vector<fs::path> folders;
+  std::vector<fs::path> seen;
+  for (const fs::path& f : {own.empty() ? fs::path(".") : own, fs::path("."), home_folder(),
+                            temp_folder()}) {
+    if (f.empty()) continue;
+    std::error_code ec;
+    fs::path key = fs::weakly_canonical(f, ec);
+    if (ec) key = f;
+    if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+    seen.push_back(key);
+    folders.push_back(f);
+  }
+  return folders;
+}
+
+// The first free name of NAME.save, NAME.save.1, ... in one folder, written;
+// nothing when all are taken. Throws console::failure for any other fault.
+std::optional<fs::path> write_in_folder(const fs::path& folder, const fs::path& name,
+                                        std::string_view bytes) {
   for (int n = 0; n < 1000; ++n) {
-    std::filesystem::path candidate = base;
+    fs::path candidate = folder == "." ? name : folder / name;
     if (n > 0) candidate += "." + std::to_string(n);
     if (list_file::create_new_file(candidate, bytes)) return candidate;
   }
-  throw console::failure(console::failure_access, "no free name beside " + base.string());
+  return std::nullopt;
+}
+
+}  // namespace
+
+recovery_copy write_recovery_copy(const verozi_state& s) {
+  const std::string bytes = list_file::format(pairs_of(s));
+  const fs::path base = recovery_base_name(s);
+  std::string faults;
+  for (const fs::path& folder : recovery_folders(base.parent_path())) {
+    std::string fault;
+    try {
+      if (auto written = write_in_folder(folder, base.filename(), bytes))
+        return {*written, faults};
+      fault = "no free name in " + folder.string();
+    } catch (const console::failure& f) {
+      fault = f.what();
+    }
+    faults += (faults.empty() ? "" : "; ") + fault;
+  }
+  throw console::failure(console::failure_access, faults);
+}
+
+std::optional<std::filesystem::path> write_recovery_file(const verozi_state& s) {
+  if (s.unsaved_state == 0 || s.pair_count == 0) return std::nullopt;
+  return write_recovery_copy(s).path;
+}
+
+std::string recovery_report(const recovery_copy& copy) {
+  std::string report = "verozi: listan var inte sparad; den finns nu i " + copy.path.string();
+  if (!copy.passed_over.empty()) report += " (" + copy.passed_over + ")";
+  return report;
+}
+
+end_save save_list_before_end(const verozi_state& s) {
+  if (s.unsaved_state == 0 || s.pair_count == 0) return {};
+  try {
+    return {recovery_report(write_recovery_copy(s)), false};
+  } catch (const console::failure& f) {
+    return {std::string("verozi: listan var inte sparad och kunde inte skrivas till en fil: ") +
+                f.what(),
+            true};
+  }
 }
 
 std::string save_before_end(const verozi_state& s) {
-  try {
-    const auto written = write_recovery_file(s);
-    if (!written) return {};
-    return "verozi: listan var inte sparad; den finns nu i " + written->string();
-  } catch (const console::failure& f) {
-    return std::string("verozi: listan var inte sparad och kunde inte skrivas till en fil: ") +
-           f.what();
-  }
+  return save_list_before_end(s).report;
 }
 
 }  // namespace verozi
