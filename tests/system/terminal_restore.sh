@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The terminal is given back as it was on every way out (SIGTERM, SIGHUP,
 # Ctrl-C, a crash), Ctrl-Z and fg redraw the screen, a terminal that is too
-# small gets a message until it grows, and no terminal at all is refused.
+# small gets a message until it grows (and drops the keys typed meanwhile),
+# and no terminal at all is refused.
 set -euo pipefail
 verozi="$BUILD_DIR/verozi/verozi"
 work="$(mktemp -d /tmp/restore.XXXXXX)"
@@ -55,16 +56,28 @@ echo "redrawn after fg"
 kill -TERM "$(cat "$work/pid")"
 wait_file "$work/after"
 
-# Too small a terminal: a message until it grows, then the screen.
+# Too small a terminal: a message until it grows, then the screen. Keys typed
+# while the message stands are dropped: here F6 and a whole pair, which would
+# otherwise be added unseen and leave the entering form behind.
 start_shell 60 20
-run_small() {
-  tmux -S "$sock" send-keys -t T "$verozi" Enter
-  wait_for "80 × 25"
-  tmux -S "$sock" resize-window -t T -x 80 -y 25
-  wait_for "F10 Förhör"
-}
-run_small
-echo "too small: message, then the screen"
+rm -f "$work/pid"
+tmux -S "$sock" send-keys -t T "sh -c 'echo \$\$ > $work/pid; exec $verozi'" Enter
+wait_file "$work/pid"
+wait_for "80 × 25"
+pid="$(cat "$work/pid")"
+bytes_read() { awk '/^rchar/ {print $2}' "/proc/$pid/io"; }
+before="$(bytes_read)"
+# F6 as xterm sends it, "hund", CR, "dog", CR, "n": 15 bytes.
+tmux -S "$sock" send-keys -t T -H 1b 5b 31 37 7e 68 75 6e 64 0d 64 6f 67 0d 6e
+for _ in $(seq 100); do [ "$(bytes_read)" -ge $((before + 15)) ] && break; sleep 0.05; done
+[ "$(bytes_read)" -ge $((before + 15)) ] || { echo "verozi did not read the keys"; exit 1; }
+tmux -S "$sock" resize-window -t T -x 80 -y 25
+wait_for "Antal:"
+if screen | grep -qF "Skriv frågan:" || ! screen | grep -qF "Antal:    0"; then
+  echo "keys typed at the too-small terminal were acted on:"; screen; exit 1
+fi
+echo "too small: message, keys dropped, then the screen"
+kill -TERM "$pid"
 
 # No terminal: a message on standard error and status 1.
 set +e

@@ -209,7 +209,11 @@ class terminal_host final : public host {
       check_input_ended();
       return {};
     }
-    return translate(rc, ch);
+    std::string key = translate(rc, ch);
+    // The screen the key would act on is hidden behind the message: a key
+    // typed then would change it unseen.
+    if (too_small()) return {};
+    return key;
   }
 
   std::string translate(int rc, wint_t ch) {

@@ -6,7 +6,7 @@
 // F1..F10, arrows, PgUp, PgDn, Del, Backspace, Enter and typed letters, mapped
 // to the key convention and code page 437; Alt with a digit 1..9 or 0 gives F1
 // to F10 for terminals that keep F-keys for themselves. A terminal smaller than
-// 80 × 25 shows a message until it grows. The terminal is restored on every way
+// 80 × 25 shows a message until it grows, and drops the keys typed meanwhile. The terminal is restored on every way
 // out, crash signals included.
 #pragma once
 
