@@ -24,7 +24,7 @@ start_shell() {  # a plain shell in an 80 × 25 tmux session
   tmux -S "$sock" kill-server 2>/dev/null || true
   sessions=$((sessions + 1))
   sock="$work/tmux$sessions.sock"   # a new server each time: no race with the old one's exit
-  tmux -S "$sock" new-session -d -s T -x "${1:-80}" -y "${2:-25}" "env TERM=xterm-256color PS1='$ ' bash --norc --noprofile"
+  tmux -S "$sock" new-session -d -s T -x "${1:-80}" -y "${2:-25}" -c "$work" "env TERM=xterm-256color PS1='$ ' bash --norc --noprofile"
   wait_for '$'
 }
 
