@@ -1,0 +1,69 @@
+#pragma once
+// An animated GIF of what a program showed: every picture it presented, each
+// for the time it stood on the program's clock, in the 16 colours, at 4:3.
+//
+// The host hands over each picture as it becomes visible (640 x 350 colour
+// indices) with the time it appeared; a picture's delay is known only when the
+// next one comes, so one picture is always held back until then or until
+// finish(). Pictures that equal the one before are merged into it, and each
+// frame written holds only the rectangle that changed. Delays are whole
+// hundredths of a second taken from rounded times since the start, so that the
+// frames' delays add up to the recorded time exactly.
+//
+// A failed write (a full disk, a closed descriptor) never throws: the recorder
+// stops writing, keeps the reason in error(), and the program goes on.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace console {
+
+// The recording's own size: 640 x 350 shown at 4:3 as the window shows it.
+inline constexpr int gif_width = 640;
+inline constexpr int gif_height = 480;
+
+class gif_recorder {
+ public:
+  // Starts a recording on an open, writable descriptor (the recorder closes
+  // it); start_s is the program's clock when the recording begins.
+  gif_recorder(int fd, double start_s);
+  ~gif_recorder();
+  gif_recorder(const gif_recorder&) = delete;
+  gif_recorder& operator=(const gif_recorder&) = delete;
+
+  // The picture (ega_width * ega_height colour indices 0..15) that became
+  // visible at shown_s (never earlier than the picture before it).
+  void add_picture(std::span<const std::uint8_t> indices, double shown_s);
+
+  // Ends the recording at end_s: the last picture stands until then; the
+  // file is complete and closed. Returns false when the recording failed.
+  bool finish(double end_s);
+
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+  int frames_written() const { return frames_written_; }
+
+ private:
+  struct gif_file;
+  void fail(const std::string& why);
+  void write_pending(int end_cs);
+  void write_frame(int left, int top, int width, int height, int delay_cs);
+
+  std::unique_ptr<gif_file> gif_;
+  double start_s_ = 0;
+  std::vector<std::uint8_t> written_;  // what a viewer shows now, 640 x 480
+  std::vector<std::uint8_t> pending_;  // the picture held back, 640 x 480
+  bool has_pending_ = false;
+  bool has_written_ = false;
+  int pending_start_cs_ = 0;
+  int frames_written_ = 0;
+  std::string error_;
+};
+
+// The 640 x 480 picture of a 640 x 350 one, each row of the recording taken
+// from the source row it covers (nearest row, as the window scales it).
+void scale_to_four_by_three(std::span<const std::uint8_t> indices, std::vector<std::uint8_t>& out);
+
+}  // namespace console

@@ -1,0 +1,200 @@
+#include "console/gif_recorder.h"
+
+#include <gif_lib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "console/ega_memory.h"
+#include "console/text_screen.h"
+
+namespace console {
+
+namespace {
+
+constexpr std::size_t picture_size = static_cast<std::size_t>(gif_width) * gif_height;
+
+// The time since the start in whole hundredths, rounded, so that each
+// frame's delay is the difference of two rounded times and none is lost.
+int centiseconds(double since_start_s) {
+  return static_cast<int>(std::lround(std::max(0.0, since_start_s) * 100.0));
+}
+
+struct rectangle {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool empty() const { return width == 0 || height == 0; }
+};
+
+// The smallest rectangle holding every pixel in which a and b differ.
+rectangle changed_rectangle(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  int top = gif_height, bottom = -1, left = gif_width, right = -1;
+  for (int y = 0; y < gif_height; ++y) {
+    const std::uint8_t* ra = a.data() + static_cast<std::size_t>(y) * gif_width;
+    const std::uint8_t* rb = b.data() + static_cast<std::size_t>(y) * gif_width;
+    if (std::memcmp(ra, rb, gif_width) == 0) continue;
+    top = std::min(top, y);
+    bottom = y;
+    int x0 = 0;
+    while (ra[x0] == rb[x0]) ++x0;
+    int x1 = gif_width - 1;
+    while (ra[x1] == rb[x1]) --x1;
+    left = std::min(left, x0);
+    right = std::max(right, x1);
+  }
+  if (bottom < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+}  // namespace
+
+// The giflib file and the descriptor it writes to, with the first write
+// error kept: giflib reports only that a write failed, not why.
+struct gif_recorder::gif_file {
+  int fd = -1;
+  int write_errno = 0;
+  GifFileType* gif = nullptr;
+
+  static int write_out(GifFileType* gif, const GifByteType* bytes, int length) {
+    auto* self = static_cast<gif_file*>(gif->UserData);
+    int done = 0;
+    while (done < length) {
+      ssize_t n = ::write(self->fd, bytes + done, static_cast<std::size_t>(length - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        self->write_errno = n < 0 ? errno : ENOSPC;
+        return done;
+      }
+      done += static_cast<int>(n);
+    }
+    return done;
+  }
+};
+
+void scale_to_four_by_three(std::span<const std::uint8_t> indices, std::vector<std::uint8_t>& out) {
+  out.resize(picture_size);
+  for (int y = 0; y < gif_height; ++y) {
+    int source_row = (2 * y + 1) * ega_height / (2 * gif_height);
+    std::memcpy(out.data() + static_cast<std::size_t>(y) * gif_width,
+                indices.data() + static_cast<std::size_t>(source_row) * ega_width, gif_width);
+  }
+}
+
+gif_recorder::gif_recorder(int fd, double start_s) : gif_(std::make_unique<gif_file>()), start_s_(start_s) {
+  gif_->fd = fd;
+  int error = 0;
+  gif_->gif = EGifOpen(gif_.get(), &gif_file::write_out, &error);
+  if (!gif_->gif) {
+    fail(GifErrorString(error));
+    return;
+  }
+  EGifSetGifVersion(gif_->gif, true);
+  GifColorType colours[16];
+  for (std::size_t i = 0; i < 16; ++i) {
+    colours[i] = {static_cast<GifByteType>(palette_rgb[i] >> 16),
+                  static_cast<GifByteType>(palette_rgb[i] >> 8),
+                  static_cast<GifByteType>(palette_rgb[i])};
+  }
+  ColorMapObject* map = GifMakeMapObject(16, colours);
+  int ok = EGifPutScreenDesc(gif_->gif, gif_width, gif_height, 4, 0, map);
+  GifFreeMapObject(map);
+  // Shown again and again, as a recording in a slide is.
+  const unsigned char loop_forever[3] = {1, 0, 0};
+  if (ok == GIF_OK) ok = EGifPutExtensionLeader(gif_->gif, APPLICATION_EXT_FUNC_CODE);
+  if (ok == GIF_OK) ok = EGifPutExtensionBlock(gif_->gif, 11, "NETSCAPE2.0");
+  if (ok == GIF_OK) ok = EGifPutExtensionBlock(gif_->gif, 3, loop_forever);
+  if (ok == GIF_OK) ok = EGifPutExtensionTrailer(gif_->gif);
+  if (ok != GIF_OK) fail("cannot write the GIF's header");
+}
+
+gif_recorder::~gif_recorder() {
+  if (gif_->gif) {
+    int error = 0;
+    EGifCloseFile(gif_->gif, &error);
+  }
+  if (gif_->fd >= 0) ::close(gif_->fd);
+}
+
+void gif_recorder::fail(const std::string& why) {
+  if (!error_.empty()) return;
+  error_ = gif_->write_errno ? std::strerror(gif_->write_errno) : why;
+}
+
+void gif_recorder::add_picture(std::span<const std::uint8_t> indices, double shown_s) {
+  if (failed()) return;
+  std::vector<std::uint8_t> scaled;
+  scale_to_four_by_three(indices, scaled);
+  int shown_cs = centiseconds(shown_s - start_s_);
+  if (has_pending_) {
+    if (scaled == pending_) return;  // nothing changed: the frame stands longer
+    // A picture that stood for less than a hundredth is never seen at the
+    // recording's resolution: the next one takes its place and its start.
+    if (shown_cs > pending_start_cs_) {
+      write_pending(shown_cs);
+      pending_start_cs_ = shown_cs;
+    }
+  } else {
+    pending_start_cs_ = 0;  // the first picture stands from the recording's start
+  }
+  pending_ = std::move(scaled);
+  has_pending_ = true;
+}
+
+void gif_recorder::write_pending(int end_cs) {
+  rectangle r{0, 0, gif_width, gif_height};
+  if (has_written_) r = changed_rectangle(written_, pending_);
+  // The same picture as the last frame written (it came back after one that
+  // was dropped): a one-pixel frame carries the time.
+  if (r.empty()) r = {0, 0, 1, 1};
+  write_frame(r.left, r.top, r.width, r.height, end_cs - pending_start_cs_);
+  written_ = pending_;
+  has_written_ = true;
+}
+
+void gif_recorder::write_frame(int left, int top, int width, int height, int delay_cs) {
+  if (failed()) return;
+  GraphicsControlBlock control{};
+  control.DisposalMode = DISPOSE_DO_NOT;  // each frame is drawn over the last
+  control.UserInputFlag = false;
+  control.DelayTime = delay_cs;
+  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  GifByteType extension[4];
+  std::size_t length = EGifGCBToExtension(&control, extension);
+  if (EGifPutExtension(gif_->gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
+          GIF_OK ||
+      EGifPutImageDesc(gif_->gif, left, top, width, height, false, nullptr) != GIF_OK) {
+    fail("cannot write a frame");
+    return;
+  }
+  for (int y = top; y < top + height; ++y) {
+    auto* row = pending_.data() + static_cast<std::size_t>(y) * gif_width + left;
+    if (EGifPutLine(gif_->gif, row, width) != GIF_OK) {
+      fail("cannot write a frame");
+      return;
+    }
+  }
+  ++frames_written_;
+}
+
+bool gif_recorder::finish(double end_s) {
+  if (has_pending_ && !failed()) {
+    // The last picture stands at least one hundredth, so that it is shown.
+    write_pending(std::max(centiseconds(end_s - start_s_), pending_start_cs_ + 1));
+    has_pending_ = false;
+  }
+  if (gif_->gif) {
+    // giflib writes the trailer but leaves the descriptor to its owner.
+    int error = 0;
+    if (EGifCloseFile(gif_->gif, &error) != GIF_OK) fail(GifErrorString(error));
+    gif_->gif = nullptr;
+  }
+  if (gif_->fd >= 0) {
+    if (::close(gif_->fd) != 0 && !failed()) error_ = std::strerror(errno);
+    gif_->fd = -1;
+  }
+  return !failed();
+}
+
+}  // namespace console

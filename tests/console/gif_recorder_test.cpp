@@ -1,0 +1,209 @@
+// The recorder's file read back with giflib's own reader: frames, delays,
+// the rectangles they store, and what a viewer shows after each.
+#include "console/gif_recorder.h"
+
+#include <fcntl.h>
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "console/ega_memory.h"
+#include "console/text_screen.h"
+
+namespace {
+
+using picture = std::vector<std::uint8_t>;
+
+picture filled(std::uint8_t colour) {
+  return picture(static_cast<std::size_t>(console::ega_width) * console::ega_height, colour);
+}
+
+picture with_block(picture p, int x, int y, int w, int h, std::uint8_t colour) {
+  for (int r = y; r < y + h; ++r)
+    for (int c = x; c < x + w; ++c) p[static_cast<std::size_t>(r) * console::ega_width + c] = colour;
+  return p;
+}
+
+struct frame {
+  GifImageDesc where;
+  int delay_cs;
+  picture shown;  // the whole 640 x 480 picture a viewer shows after it
+};
+
+struct decoded {
+  int width = 0, height = 0, colours = 0;
+  std::vector<std::uint32_t> palette;
+  std::vector<frame> frames;
+  int total_cs() const {
+    return std::accumulate(frames.begin(), frames.end(), 0,
+                           [](int t, const frame& f) { return t + f.delay_cs; });
+  }
+};
+
+decoded read_gif(const std::string& path) {
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  EXPECT_NE(gif, nullptr) << GifErrorString(error);
+  decoded d;
+  if (!gif) return d;
+  EXPECT_EQ(DGifSlurp(gif), GIF_OK) << GifErrorString(gif->Error);
+  d.width = gif->SWidth;
+  d.height = gif->SHeight;
+  if (gif->SColorMap) {
+    d.colours = gif->SColorMap->ColorCount;
+    for (int i = 0; i < d.colours; ++i) {
+      const GifColorType& c = gif->SColorMap->Colors[i];
+      d.palette.push_back(static_cast<std::uint32_t>(c.Red << 16 | c.Green << 8 | c.Blue));
+    }
+  }
+  picture canvas(static_cast<std::size_t>(d.width) * d.height, 0);
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& image = gif->SavedImages[i];
+    GraphicsControlBlock control{};
+    DGifSavedExtensionToGCB(gif, i, &control);
+    const GifImageDesc& r = image.ImageDesc;
+    for (int y = 0; y < r.Height; ++y)
+      for (int x = 0; x < r.Width; ++x)
+        canvas[static_cast<std::size_t>(r.Top + y) * d.width + r.Left + x] =
+            image.RasterBits[static_cast<std::size_t>(y) * r.Width + x];
+    d.frames.push_back({r, control.DelayTime, canvas});
+  }
+  DGifCloseFile(gif, &error);
+  return d;
+}
+
+picture scaled(const picture& p) {
+  picture out;
+  console::scale_to_four_by_three(p, out);
+  return out;
+}
+
+class gif_recorder_test : public ::testing::Test {
+ protected:
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ("gif_recorder_test_" + std::to_string(::getpid()) + ".gif"))
+                         .string();
+  void TearDown() override { std::filesystem::remove(path); }
+  int open_out() { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); }
+};
+
+TEST_F(gif_recorder_test, frames_hold_each_picture_for_the_time_it_stood) {
+  picture a = filled(1), b = with_block(a, 100, 50, 20, 10, 14), c = filled(4);
+  console::gif_recorder r(open_out(), 10.0);
+  r.add_picture(a, 10.0);
+  r.add_picture(b, 10.5);
+  r.add_picture(c, 11.25);
+  ASSERT_TRUE(r.finish(12.0)) << r.error();
+
+  decoded d = read_gif(path);
+  EXPECT_EQ(d.width, 640);
+  EXPECT_EQ(d.height, 480);
+  ASSERT_EQ(d.colours, 16);
+  for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(d.palette[i], console::palette_rgb[i]) << i;
+  ASSERT_EQ(d.frames.size(), 3u);
+  EXPECT_EQ(d.frames[0].delay_cs, 50);
+  EXPECT_EQ(d.frames[1].delay_cs, 75);
+  EXPECT_EQ(d.frames[2].delay_cs, 75);
+  EXPECT_EQ(d.frames[0].shown, scaled(a));
+  EXPECT_EQ(d.frames[1].shown, scaled(b));
+  EXPECT_EQ(d.frames[2].shown, scaled(c));
+  // The first frame is whole; the second holds only the block that changed:
+  // source rows 50..59 are rows 69..81 of the 4:3 picture.
+  EXPECT_EQ(d.frames[0].where.Width, 640);
+  EXPECT_EQ(d.frames[0].where.Height, 480);
+  EXPECT_EQ(d.frames[1].where.Left, 100);
+  EXPECT_EQ(d.frames[1].where.Width, 20);
+  EXPECT_EQ(d.frames[1].where.Top, 69);
+  EXPECT_EQ(d.frames[1].where.Height, 13);
+}
+
+TEST_F(gif_recorder_test, an_unchanged_picture_lengthens_the_frame_before) {
+  picture a = filled(2), b = filled(3);
+  console::gif_recorder r(open_out(), 0);
+  r.add_picture(a, 0);
+  r.add_picture(a, 0.3);
+  r.add_picture(b, 0.6);
+  r.add_picture(b, 0.8);
+  ASSERT_TRUE(r.finish(1.0));
+  decoded d = read_gif(path);
+  ASSERT_EQ(d.frames.size(), 2u);
+  EXPECT_EQ(d.frames[0].delay_cs, 60);
+  EXPECT_EQ(d.frames[1].delay_cs, 40);
+}
+
+TEST_F(gif_recorder_test, delays_add_up_to_the_recorded_time_at_sixty_frames_a_second) {
+  console::gif_recorder r(open_out(), 0);
+  picture p = filled(0);
+  for (int i = 0; i < 600; ++i) {
+    p[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(1 + i % 15);
+    r.add_picture(p, i / 60.0);
+  }
+  ASSERT_TRUE(r.finish(10.0));
+  decoded d = read_gif(path);
+  ASSERT_EQ(d.frames.size(), 600u);
+  EXPECT_EQ(d.total_cs(), 1000);
+  for (const frame& f : d.frames) {
+    EXPECT_GE(f.delay_cs, 1);
+    EXPECT_LE(f.delay_cs, 2);
+  }
+}
+
+TEST_F(gif_recorder_test, a_picture_shorter_than_a_hundredth_gives_way_to_the_next) {
+  picture a = filled(5), b = filled(6), c = filled(7);
+  console::gif_recorder r(open_out(), 0);
+  r.add_picture(a, 0);
+  r.add_picture(b, 0.004);
+  r.add_picture(c, 0.5);
+  ASSERT_TRUE(r.finish(1.0));
+  decoded d = read_gif(path);
+  ASSERT_EQ(d.frames.size(), 2u);
+  EXPECT_EQ(d.frames[0].shown, scaled(b));
+  EXPECT_EQ(d.total_cs(), 100);
+}
+
+TEST_F(gif_recorder_test, a_full_disk_stops_the_recording_and_says_why) {
+  int fd = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(fd, 0);
+  console::gif_recorder r(fd, 0);
+  picture p = filled(0);
+  for (int i = 0; i < 50; ++i) {
+    p = with_block(p, i * 10, 0, 10, 350, static_cast<std::uint8_t>(i % 16));
+    r.add_picture(p, i * 0.1);
+  }
+  EXPECT_FALSE(r.finish(5.0));
+  EXPECT_TRUE(r.failed());
+  EXPECT_NE(r.error().find("space"), std::string::npos) << r.error();
+}
+
+TEST(scale_to_four_by_three, every_source_row_is_shown_once_or_twice_in_order) {
+  // Each source row carries its own number in its first three pixels.
+  picture p(static_cast<std::size_t>(console::ega_width) * console::ega_height);
+  for (int y = 0; y < console::ega_height; ++y) {
+    std::uint8_t* row = p.data() + static_cast<std::size_t>(y) * console::ega_width;
+    row[0] = static_cast<std::uint8_t>(y % 16);
+    row[1] = static_cast<std::uint8_t>(y / 16 % 16);
+    row[2] = static_cast<std::uint8_t>(y / 256);
+  }
+  picture out = scaled(p);
+  ASSERT_EQ(out.size(), 640u * 480u);
+  std::vector<int> uses(console::ega_height, 0);
+  std::vector<int> rows;
+  for (int y = 0; y < 480; ++y) {
+    const std::uint8_t* row = out.data() + static_cast<std::size_t>(y) * 640;
+    rows.push_back(row[0] + 16 * row[1] + 256 * row[2]);
+    ++uses[static_cast<std::size_t>(rows.back())];
+  }
+  EXPECT_EQ(rows.front(), 0);
+  EXPECT_EQ(rows.back(), 349);
+  EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
+  for (int y = 0; y < console::ega_height; ++y) EXPECT_TRUE(uses[y] == 1 || uses[y] == 2) << y;
+}
+
+}  // namespace
