@@ -1,6 +1,7 @@
 // The compiled-in font against the font file it was made from, the characters
 // it lacks, box-drawing characters that join, and the screen as a picture.
 #include "console/font.h"
+#include "console/picture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,6 @@
 // start size, SDL keys to the key convention, text input to code page 437.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "console/keys.h"
 #include "window/picture_fit.h"
 #include "window/window_keys.h"
@@ -96,20 +92,6 @@ TEST(window_keys, text_input_becomes_code_page_437_and_drops_what_it_lacks) {
   EXPECT_EQ((std::vector<std::uint8_t>{'a', 130, ' '}), text_input_keys("a€é "));  // no euro sign in 437
   EXPECT_TRUE(text_input_keys("\x7f\t").empty());
   EXPECT_TRUE(text_input_keys("\xC3").empty());  // cut-off UTF-8
-}
-
-TEST(window_keys, screenshots_get_the_first_free_number) {
-  const auto dir = std::filesystem::temp_directory_path() / ("window_shots_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const auto old = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
-  EXPECT_EQ("verozi-001.png", next_screenshot_name("verozi"));
-  std::ofstream("verozi-001.png") << "x";
-  std::ofstream("verozi-003.png") << "x";
-  EXPECT_EQ("verozi-002.png", next_screenshot_name("verozi"));
-  EXPECT_EQ("a-b-001.png", next_screenshot_name("a/b"));  // never a path
-  std::filesystem::current_path(old);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

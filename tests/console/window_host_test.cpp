@@ -88,6 +88,17 @@ TEST_F(window_host_test, keys_arrive_in_order_and_the_windows_own_keys_never_do)
   EXPECT_EQ(350, (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23]);
 }
 
+TEST_F(window_host_test, a_screenshot_never_goes_through_a_link_named_like_it) {
+  std::filesystem::create_symlink(dir_ / "elsewhere.png", "probe-001.png");  // dangling
+  con_->write_text("ready");
+  push_key(SDLK_F12);
+  push_key(SDLK_RETURN);
+  EXPECT_EQ(console::keys::enter, con_->wait_key());
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "elsewhere.png"));
+  EXPECT_TRUE(std::filesystem::is_symlink("probe-001.png"));
+  EXPECT_GT(std::filesystem::file_size("probe-002.png"), 0u);
+}
+
 TEST_F(window_host_test, a_close_is_reported_out_of_the_wait_and_the_window_goes_on) {
   push_close();
   EXPECT_THROW(con_->wait_key(), console::close_requested);

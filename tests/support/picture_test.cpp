@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "console/ega_memory.h"
-#include "headless/snapshot.h"
+#include "console/png_file.h"
 #include "scenario.h"
 
 namespace fs = std::filesystem;
@@ -28,7 +28,7 @@ scenario::picture picture_with(const std::vector<pixel>& pixels) {
   for (const auto& p : pixels) ega->set_pixel(p.x, p.y, p.colour);
   const fs::path path =
       fs::temp_directory_path() / ("picture-test-" + std::to_string(::getpid()) + ".png");
-  EXPECT_TRUE(console::headless::write_png(*ega, path.string()));
+  EXPECT_TRUE(console::write_png(*ega, path.string()));
   std::string error;
   const auto read = scenario::read_png(path.string(), &error);
   fs::remove(path);
@@ -97,7 +97,7 @@ TEST(picture, an_rgb_picture_of_any_size_reads_back_pixel_for_pixel) {
                                           0xAA5500, 0x202020, 0xFEDCBA};
   const fs::path path =
       fs::temp_directory_path() / ("picture-rgb-" + std::to_string(::getpid()) + ".png");
-  ASSERT_TRUE(console::headless::write_rgb_png(path.string(), 3, 2, rgb));
+  ASSERT_TRUE(console::write_rgb_png(path.string(), 3, 2, rgb));
   const auto read = scenario::read_png(path.string());
   fs::remove(path);
   ASSERT_TRUE(read);
@@ -106,7 +106,7 @@ TEST(picture, an_rgb_picture_of_any_size_reads_back_pixel_for_pixel) {
   EXPECT_EQ(rgb, read->rgb);
   EXPECT_TRUE(read->index.empty());
   // Pixels that do not fill the size are refused, and nothing is written.
-  EXPECT_FALSE(console::headless::write_rgb_png(path.string(), 4, 2, rgb));
+  EXPECT_FALSE(console::write_rgb_png(path.string(), 4, 2, rgb));
   EXPECT_FALSE(fs::exists(path));
 }
 
@@ -121,10 +121,10 @@ TEST(picture, a_scenario_fails_on_a_changed_picture_and_on_a_screen_in_text_mode
   auto ega = std::make_unique<console::ega_memory>();
   ega->clear_visible(1);
   for (const char* name : {"same", "changed", "text", "unreached"})
-    ASSERT_TRUE(console::headless::write_png(*ega, (dir / (std::string(name) + ".png")).string()));
-  ASSERT_TRUE(console::headless::write_png(*ega, (dir / "run" / "same.png").string()));
+    ASSERT_TRUE(console::write_png(*ega, (dir / (std::string(name) + ".png")).string()));
+  ASSERT_TRUE(console::write_png(*ega, (dir / "run" / "same.png").string()));
   ega->set_pixel(320, 175, 14);
-  ASSERT_TRUE(console::headless::write_png(*ega, (dir / "run" / "changed.png").string()));
+  ASSERT_TRUE(console::write_png(*ega, (dir / "run" / "changed.png").string()));
 
   scenario::scenario_file sc;
   sc.path = (dir / "s.scn").string();

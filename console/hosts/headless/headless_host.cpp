@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "console/png_file.h"
 #include "snapshot.h"
 
 namespace console::headless {

@@ -17,9 +17,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "console/font.h"
+#include "console/numbered_file.h"
+#include "console/picture.h"
+#include "console/png_file.h"
 #include "console/system_time.h"
-#include "headless/snapshot.h"
 #include "window/picture_fit.h"
 #include "window/window_keys.h"
 #include "window/x_errors.h"
@@ -51,8 +52,6 @@ void install_signal_handlers() {
 // does not wake the event wait) is noticed soon; idle, that is two wake-ups a
 // second and no CPU worth measuring.
 constexpr double kSliceS = 0.5;
-// The text cursor blinks as on the EGA: 16 frames lit, 16 dark at 60 Hz.
-constexpr double kBlinkHalfS = 16.0 / 60.0;
 // How long the title tells where a screenshot went.
 constexpr double kTitleNoticeS = 2.5;
 // The bell: a short square tone, as from the PC's speaker.
@@ -87,9 +86,7 @@ class window_host final : public host {
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refresh_s_ = 1.0 / mode.refresh_rate;
     SDL_StartTextInput();
-    pixels_.assign(static_cast<std::size_t>(ega_width * ega_height), 0);
-    argb_.assign(pixels_.size(), 0);
-    shown_pixels_.assign(pixels_.size(), 0);
+    argb_.assign(picture_pixels, 0);
   }
 
   ~window_host() override { release(); }
@@ -170,11 +167,11 @@ class window_host final : public host {
   void release() {
     close_audio();
     if (band_) SDL_FreeSurface(band_);
-    if (picture_) SDL_FreeSurface(picture_);
+    if (surface_) SDL_FreeSurface(surface_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    band_ = picture_ = nullptr;
+    band_ = surface_ = nullptr;
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
@@ -211,14 +208,13 @@ class window_host final : public host {
   bool blinking() const {
     return screen_ && visible_ && screen_->mode == screen_mode::text && screen_->cursor.shown;
   }
-  static bool blink_lit(double t) { return (static_cast<long long>(t / kBlinkHalfS) & 1) == 0; }
-  bool needs_redraw() const { return redraw_ || (blinking() && blink_lit(real_now()) != shown_lit_); }
+  bool needs_redraw() const { return redraw_ || (blinking() && cursor_lit_at(real_now()) != shown_lit_); }
 
   // Waits for events until real time `until_s` (or a housekeeping moment),
   // handles them, and redraws when the window or the cursor asks for it.
   void idle(double until_s) {
     double wake = until_s;
-    if (blinking()) wake = std::min(wake, (std::floor(real_now() / kBlinkHalfS) + 1) * kBlinkHalfS);
+    if (blinking()) wake = std::min(wake, next_blink_change(real_now()));
     if (title_notice_until_s_ > 0) wake = std::min(wake, title_notice_until_s_);
     if (audio_) wake = std::min(wake, audio_close_s_);
     wait_for_events(wake);
@@ -352,15 +348,20 @@ class window_host final : public host {
     SDL_SetWindowTitle(window_, t.c_str());
   }
 
+  // Into a new numbered file, never through a link or over a file there.
   void screenshot() {
     if (!screen_) return;
-    render_screen(*screen_, shown_lit_, pixels_);
-    const std::string name = next_screenshot_name(title_);
-    if (headless::write_png(pixels_, name)) {
-      title_notice_ = "sparad som " + name;
-    } else {
-      title_notice_ = "kunde inte spara " + name;
-      std::fprintf(stderr, "%s: cannot write %s\n", title_.c_str(), name.c_str());
+    std::vector<std::uint8_t> pixels(picture_pixels);
+    render_screen(*screen_, shown_lit_, pixels);
+    try {
+      numbered_file file = create_numbered_file(title_, "png");
+      const bool written = write_png(pixels, file.stream.get());
+      if (std::fclose(file.stream.release()) != 0 || !written)
+        throw std::runtime_error("cannot write " + file.name);
+      title_notice_ = "sparad som " + file.name;
+    } catch (const std::runtime_error& e) {
+      title_notice_ = "kunde inte spara bilden";
+      std::fprintf(stderr, "%s: %s\n", title_.c_str(), e.what());
     }
     title_notice_until_s_ = real_now() + kTitleNoticeS;
     update_title();
@@ -386,8 +387,8 @@ class window_host final : public host {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface* window_pixels = SDL_GetWindowSurface(window_);
     if (!window_pixels) fail("cannot draw in the window: ");
-    picture_ = SDL_CreateRGBSurfaceWithFormat(0, ega_width, ega_height, 32, window_pixels->format->format);
-    if (!picture_) fail("cannot draw in the window: ");
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, ega_width, ega_height, 32, window_pixels->format->format);
+    if (!surface_) fail("cannot draw in the window: ");
   }
 
   static bool gl_done_by_processor(const SDL_RendererInfo& info) {
@@ -406,16 +407,12 @@ class window_host final : public host {
   }
 
   void draw() {
-    const bool lit = blink_lit(real_now());
-    // Only the cursor's blink changed: one cell of the picture.
-    const bool blink_only = !redraw_ && screen_->generation == shown_generation_ && screen_->mode == shown_mode_ &&
-                            screen_->mode == screen_mode::text;
-    if (blink_only)
-      render_cell(*screen_, screen_->cursor.row, screen_->cursor.column, lit, pixels_);
-    else
-      render_screen(*screen_, lit, pixels_);
-    if (renderer_) present_through_renderer();
-    else present_into_window(redraw_);
+    const bool lit = cursor_lit_at(real_now());
+    // What changed since the last frame that reached the window; a frame
+    // that could not be shown adds its change to the next one.
+    unshown_ = merge(unshown_, picture_.draw(*screen_, lit));
+    const bool shown = renderer_ ? present_through_renderer(redraw_) : present_into_window(redraw_);
+    if (shown) unshown_ = {};
     last_present_s_ = real_now();
     shown_generation_ = screen_->generation;
     shown_mode_ = screen_->mode;
@@ -423,9 +420,20 @@ class window_host final : public host {
     redraw_ = false;
   }
 
-  void present_through_renderer() {
-    for (std::size_t i = 0; i < pixels_.size(); ++i) argb_[i] = 0xFF000000u | palette_rgb[pixels_[i] & 15];
-    SDL_UpdateTexture(texture_, nullptr, argb_.data(), ega_width * 4);
+  static picture_area merge(const picture_area& a, const picture_area& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+  }
+
+  bool present_through_renderer(bool whole) {
+    const picture_area area = whole ? picture_area::whole() : unshown_;
+    if (!area.empty()) {
+      convert_area(picture_.indices(), area, argb_colours(), argb_.data(), ega_width);
+      const SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
+      SDL_UpdateTexture(texture_, &rect, &argb_[static_cast<std::size_t>(area.top * ega_width + area.left)],
+                        ega_width * 4);
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     int w = 0, h = 0;
@@ -434,48 +442,34 @@ class window_host final : public host {
     const SDL_Rect dst{r.x, r.y, r.w, r.h};
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
+    return true;
   }
 
   // The picture scaled into the window's pixels. Only the lines that changed
   // since the last frame are scaled and sent (a blink of the cursor is two
   // lines; an animation its moving parts), unless `whole` asks for all.
-  void present_into_window(bool whole) {
+  // False when nothing could be drawn.
+  bool present_into_window(bool whole) {
     SDL_Surface* window_pixels = SDL_GetWindowSurface(window_);
-    if (!window_pixels) return;
-    if (window_pixels->format->format != picture_->format->format) {
-      SDL_FreeSurface(picture_);
-      picture_ = SDL_CreateRGBSurfaceWithFormat(0, ega_width, ega_height, 32, window_pixels->format->format);
-      if (!picture_) return;
+    if (!window_pixels) return false;
+    if (window_pixels->format->format != surface_->format->format) {
+      SDL_FreeSurface(surface_);
+      surface_ = SDL_CreateRGBSurfaceWithFormat(0, ega_width, ega_height, 32, window_pixels->format->format);
+      if (!surface_) return false;
       whole = true;
     }
-    if (window_pixels != shown_surface_ || window_pixels->w != shown_w_ || window_pixels->h != shown_h_ ||
-        shown_pixels_.size() != pixels_.size())
-      whole = true;
-    int y0 = 0, y1 = ega_height;
-    if (!whole) {
-      y0 = ega_height;
-      y1 = 0;
-      for (int y = 0; y < ega_height; ++y)
-        if (std::memcmp(&pixels_[static_cast<std::size_t>(y * ega_width)],
-                        &shown_pixels_[static_cast<std::size_t>(y * ega_width)], ega_width) != 0) {
-          y0 = std::min(y0, y);
-          y1 = y + 1;
-        }
-      if (y0 >= y1) return;  // the same picture
-    }
-    std::array<Uint32, 16> colours{};
+    if (window_pixels != shown_surface_ || window_pixels->w != shown_w_ || window_pixels->h != shown_h_) whole = true;
+    const picture_area area = whole ? picture_area::whole() : unshown_;
+    if (area.empty()) return true;  // the same picture
+    const int y0 = area.top, y1 = area.bottom;
+    colour_table colours{};
     for (std::size_t c = 0; c < colours.size(); ++c)
-      colours[c] = SDL_MapRGB(picture_->format, static_cast<Uint8>(palette_rgb[c] >> 16),
+      colours[c] = SDL_MapRGB(surface_->format, static_cast<Uint8>(palette_rgb[c] >> 16),
                               static_cast<Uint8>(palette_rgb[c] >> 8), static_cast<Uint8>(palette_rgb[c]));
-    for (int y = y0; y < y1; ++y) {
-      auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture_->pixels) + y * picture_->pitch);
-      const auto* in = &pixels_[static_cast<std::size_t>(y * ega_width)];
-      for (int x = 0; x < ega_width; ++x) out[x] = colours[in[x] & 15];
-    }
-    std::copy(pixels_.begin() + y0 * ega_width, pixels_.begin() + y1 * ega_width,
-              shown_pixels_.begin() + y0 * ega_width);
+    convert_area(picture_.indices(), area, colours, static_cast<Uint32*>(surface_->pixels),
+                 static_cast<std::size_t>(surface_->pitch / 4));
     const pixel_rect r = fit_picture(window_pixels->w, window_pixels->h);
-    if (r.w <= 0 || r.h <= 0) return;
+    if (r.w <= 0 || r.h <= 0) return true;
     if (whole) {
       SDL_FillRect(window_pixels, nullptr, SDL_MapRGB(window_pixels->format, 0, 0, 0));
       SDL_Rect dst{r.x, r.y, r.w, r.h};
@@ -484,7 +478,7 @@ class window_host final : public host {
       shown_surface_ = window_pixels;
       shown_w_ = window_pixels->w;
       shown_h_ = window_pixels->h;
-      return;
+      return true;
     }
     // The smoothing makes a changed line show in the window's lines next to
     // it too: those of one picture line more on each side are sent, scaled
@@ -501,7 +495,7 @@ class window_host final : public host {
     if (!band_ || band_->w != r.w || band_->h != r.h || band_->format->format != window_pixels->format->format) {
       if (band_) SDL_FreeSurface(band_);
       band_ = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, window_pixels->format->format);
-      if (!band_) return;
+      if (!band_) return false;
       SDL_SetSurfaceBlendMode(band_, SDL_BLENDMODE_NONE);
     }
     SDL_Rect src{0, a, ega_width, b - a};
@@ -511,11 +505,12 @@ class window_host final : public host {
     SDL_Rect dst{r.x, r.y + middle.y, r.w, middle.h};
     SDL_BlitSurface(band_, &middle, window_pixels, &dst);
     SDL_UpdateWindowSurfaceRects(window_, &dst, 1);
+    return true;
   }
 
   void stretch(const SDL_Rect* src, SDL_Surface* to, SDL_Rect* dst) {
-    SDL_SetSurfaceBlendMode(picture_, SDL_BLENDMODE_NONE);
-    if (SDL_SoftStretchLinear(picture_, src, to, dst) != 0) SDL_BlitScaled(picture_, src, to, dst);
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
+    if (SDL_SoftStretchLinear(surface_, src, to, dst) != 0) SDL_BlitScaled(surface_, src, to, dst);
   }
 
   void open_audio() {
@@ -549,14 +544,14 @@ class window_host final : public host {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  SDL_Surface* picture_ = nullptr;  // when drawing without the renderer
-  // What the window's pixels show (without the renderer), to send only changes.
-  std::vector<std::uint8_t> shown_pixels_;
+  SDL_Surface* surface_ = nullptr;  // the picture's pixels, when drawing without the renderer
+  // The window's pixels that the last frame went into, to send only changes.
   SDL_Surface* shown_surface_ = nullptr;
   SDL_Surface* band_ = nullptr;  // where a band of changed lines is scaled
   int shown_w_ = 0, shown_h_ = 0;
-  std::vector<std::uint8_t> pixels_;
-  std::vector<std::uint32_t> argb_;
+  picture picture_;
+  picture_area unshown_;  // changed in the picture, not yet in the window
+  std::vector<std::uint32_t> argb_;  // the texture's pixels
   const screen_model* screen_ = nullptr;
   std::uint64_t shown_generation_ = std::numeric_limits<std::uint64_t>::max();
   screen_mode shown_mode_ = screen_mode::text;

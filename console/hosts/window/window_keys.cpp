@@ -1,9 +1,6 @@
 #include "window/window_keys.h"
 
 #include <array>
-#include <cctype>
-#include <cstdio>
-#include <filesystem>
 #include <string_view>
 
 #include "console/cp437.h"
@@ -68,18 +65,6 @@ std::vector<std::uint8_t> text_input_keys(const char* utf8) {
     if (const auto b = unicode_to_cp437(*cp)) out.push_back(*b);
   }
   return out;
-}
-
-std::string next_screenshot_name(const std::string& title) {
-  std::string stem;
-  for (char c : title) stem += (std::isalnum(static_cast<unsigned char>(c)) ? c : '-');
-  if (stem.empty()) stem = "screen";
-  for (int n = 1;; ++n) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "-%03d.png", n);
-    std::error_code ec;
-    if (!std::filesystem::exists(stem + buf, ec)) return stem + buf;
-  }
 }
 
 }  // namespace console::window

@@ -26,8 +26,4 @@ key_action translate_key(SDL_Keycode sym, SDL_Keymod mod);
 // page lacks and control characters are dropped.
 std::vector<std::uint8_t> text_input_keys(const char* utf8);
 
-// A file name in the current folder that does not exist yet: TITLE-001.png,
-// TITLE-002.png, ...
-std::string next_screenshot_name(const std::string& title);
-
 }  // namespace console::window

@@ -5,7 +5,7 @@
 #include "driver.h"
 #include "figure.h"
 #include "fonts.h"
-#include "headless/snapshot.h"
+#include "console/png_file.h"
 
 namespace numra::resources {
 
@@ -13,7 +13,7 @@ void write_scene(const built& b, const std::string& path) {
   const auto s = start(b);
   compose(*s, pose{});
   s->call(driver::entry::draw_frame);
-  if (!console::headless::write_png(s->ega, path)) throw tool_error("cannot write " + path);
+  if (!console::write_png(s->ega, path)) throw tool_error("cannot write " + path);
 }
 
 void write_contact_sheet(const built& b, const std::string& poses_path,
@@ -51,7 +51,7 @@ void write_contact_sheet(const built& b, const std::string& poses_path,
                 console::palette_rgb[static_cast<std::size_t>(c)];
       }
   }
-  if (!console::headless::write_rgb_png(path, width, height, rgb))
+  if (!console::write_rgb_png(path, width, height, rgb))
     throw tool_error("cannot write " + path);
 }
 

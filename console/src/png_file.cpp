@@ -1,4 +1,5 @@
-// Pictures as PNG files, through libpng.
+#include "console/png_file.h"
+
 #include <png.h>
 
 #include <cstdint>
@@ -8,25 +9,21 @@
 #include <vector>
 
 #include "console/text_screen.h"
-#include "snapshot.h"
 
-namespace console::headless {
+namespace console {
 namespace {
 
 // One writer for every kind of picture: the caller says the format and
 // fills each row's bytes.
 using row_filler = std::function<void(int y, std::vector<png_byte>& row)>;
 
-bool write_rows(const std::string& path, int width, int height, int bit_depth, int colour_type,
+bool write_rows(std::FILE* f, int width, int height, int bit_depth, int colour_type,
                 const std::vector<png_color>& palette, std::size_t row_bytes,
                 const row_filler& fill) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
     return false;
   }
   png_init_io(png, f);
@@ -42,12 +39,21 @@ bool write_rows(const std::string& path, int width, int height, int bit_depth, i
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  return std::fflush(f) == 0 && !std::ferror(f);
 }
 
-}  // namespace
+bool write_rows(const std::string& path, int width, int height, int bit_depth, int colour_type,
+                const std::vector<png_color>& palette, std::size_t row_bytes,
+                const row_filler& fill) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool written =
+      write_rows(f, width, height, bit_depth, colour_type, palette, row_bytes, fill);
+  return std::fclose(f) == 0 && written;
+}
 
-bool write_png(std::span<const std::uint8_t> pixels, const std::string& path) {
+template <typename Out>
+bool write_indexed(std::span<const std::uint8_t> pixels, Out out) {
   if (pixels.size() != static_cast<std::size_t>(ega_width * ega_height)) return false;
   std::vector<png_color> colours(16);
   for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -55,7 +61,7 @@ bool write_png(std::span<const std::uint8_t> pixels, const std::string& path) {
     colours[i].green = static_cast<png_byte>(palette_rgb[i] >> 8);
     colours[i].blue = static_cast<png_byte>(palette_rgb[i]);
   }
-  return write_rows(path, ega_width, ega_height, 4, PNG_COLOR_TYPE_PALETTE, colours, ega_width / 2,
+  return write_rows(out, ega_width, ega_height, 4, PNG_COLOR_TYPE_PALETTE, colours, ega_width / 2,
                     [&](int y, std::vector<png_byte>& row) {
                       const auto* in = &pixels[static_cast<std::size_t>(y * ega_width)];
                       for (int x = 0; x < ega_width; x += 2)
@@ -64,11 +70,22 @@ bool write_png(std::span<const std::uint8_t> pixels, const std::string& path) {
                     });
 }
 
+}  // namespace
+
+bool write_png(std::span<const std::uint8_t> pixels, std::FILE* out) {
+  return out && write_indexed(pixels, out);
+}
+
+bool write_png(std::span<const std::uint8_t> pixels, const std::string& path) {
+  return write_indexed(pixels, path);
+}
+
 bool write_png(const ega_memory& ega, const std::string& path) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(ega_width * ega_height));
   for (int y = 0; y < ega_height; ++y)
     for (int x = 0; x < ega_width; ++x)
-      pixels[static_cast<std::size_t>(y * ega_width + x)] = static_cast<std::uint8_t>(ega.get_pixel(x, y));
+      pixels[static_cast<std::size_t>(y * ega_width + x)] =
+          static_cast<std::uint8_t>(ega.get_pixel(x, y));
   return write_png(pixels, path);
 }
 
@@ -88,4 +105,4 @@ bool write_rgb_png(const std::string& path, int width, int height,
                     });
 }
 
-}  // namespace console::headless
+}  // namespace console

@@ -1,0 +1,34 @@
+// A new file under the next free number: PREFIX-001.EXT, PREFIX-002.EXT, ...
+// in the current folder, for screenshots and recordings.
+//
+// Each name is tried with an exclusive create that follows no link, so a name
+// already there (a file, a folder, a link, dangling or not) is never written
+// through or over: the next number is taken instead. Two programs racing for
+// one name get two names.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace console {
+
+struct stream_closer {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+struct numbered_file {
+  std::string name;
+  // Open for writing; closing it (reset) reports nothing, so a writer that
+  // cares closes it itself with std::fclose(stream.release()).
+  std::unique_ptr<std::FILE, stream_closer> stream;
+};
+
+// The prefix is made a plain name (every character but letters and digits
+// becomes '-'; an empty one is "screen"), so that it never names a folder.
+// Throws std::runtime_error naming the file and the reason when no file can
+// be created (a folder that cannot be written, a full disk, every number up to
+// 99999 taken).
+numbered_file create_numbered_file(const std::string& prefix, const std::string& extension);
+
+}  // namespace console

@@ -1,0 +1,144 @@
+#include "console/picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "console/font.h"
+
+namespace console {
+namespace {
+
+// The underline cursor of the 14-line text mode: scan lines 11 and 12.
+constexpr int kCursorTop = 11;
+constexpr int kCursorBottom = 12;
+
+void render_text(const screen_model& screen, bool cursor_lit, std::span<std::uint8_t> pixels) {
+  for (int row = 1; row <= screen_rows; ++row)
+    for (int column = 1; column <= screen_columns; ++column)
+      render_cell(screen, row, column, cursor_lit, pixels);
+}
+
+void render_graphics(const ega_memory& ega, std::span<std::uint8_t> pixels) {
+  for (std::size_t offset = 0; offset < static_cast<std::size_t>(ega_visible_bytes); ++offset) {
+    const std::uint8_t p0 = ega.planes[0][offset], p1 = ega.planes[1][offset],
+                       p2 = ega.planes[2][offset], p3 = ega.planes[3][offset];
+    auto* out = &pixels[offset * 8];
+    for (int bit = 7; bit >= 0; --bit)
+      *out++ = static_cast<std::uint8_t>(((p0 >> bit) & 1) | (((p1 >> bit) & 1) << 1) |
+                                         (((p2 >> bit) & 1) << 2) | (((p3 >> bit) & 1) << 3));
+  }
+}
+
+const std::uint8_t* row_of(std::span<const std::uint8_t> pixels, int y) {
+  return pixels.data() + static_cast<std::size_t>(y) * ega_width;
+}
+
+}  // namespace
+
+bool cursor_lit_at(double seconds) {
+  return (static_cast<long long>(std::floor(seconds / cursor_blink_half_s)) & 1) == 0;
+}
+
+double next_blink_change(double seconds) {
+  return (std::floor(seconds / cursor_blink_half_s) + 1) * cursor_blink_half_s;
+}
+
+void render_cell(const screen_model& screen, int row, int column, bool cursor_lit,
+                 std::span<std::uint8_t> pixels) {
+  if (row < 1 || row > screen_rows || column < 1 || column > screen_columns) return;
+  if (pixels.size() < picture_pixels) return;
+  const cell& c = screen.at(0, row, column);
+  const glyph_bitmap& g = glyph_of(c.ch);
+  const bool cursor_here = cursor_lit && screen.cursor.shown && screen.cursor.row == row &&
+                           screen.cursor.column == column;
+  for (int r = 0; r < glyph_height; ++r) {
+    std::uint8_t bits = g[static_cast<std::size_t>(r)];
+    if (cursor_here && r >= kCursorTop && r <= kCursorBottom) bits = 0xFF;
+    auto* out = &pixels[static_cast<std::size_t>(((row - 1) * glyph_height + r) * ega_width +
+                                                 (column - 1) * glyph_width)];
+    for (int x = 0; x < glyph_width; ++x) out[x] = (bits & (0x80 >> x)) ? (c.fg & 15) : (c.bg & 7);
+  }
+}
+
+void render_screen(const screen_model& screen, bool cursor_lit, std::span<std::uint8_t> pixels) {
+  if (pixels.size() < picture_pixels) return;
+  if (screen.mode == screen_mode::graphics && screen.ega)
+    render_graphics(*screen.ega, pixels);
+  else
+    render_text(screen, cursor_lit, pixels);
+}
+
+picture_area changed_area(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+  if (a.size() < picture_pixels || b.size() < picture_pixels) return picture_area::whole();
+  picture_area area{ega_width, ega_height, 0, 0};
+  for (int y = 0; y < ega_height; ++y) {
+    const std::uint8_t* ra = row_of(a, y);
+    const std::uint8_t* rb = row_of(b, y);
+    if (std::memcmp(ra, rb, ega_width) == 0) continue;
+    area.top = std::min(area.top, y);
+    area.bottom = y + 1;
+    int left = 0, right = ega_width;
+    while (ra[left] == rb[left]) ++left;
+    while (ra[right - 1] == rb[right - 1]) --right;
+    area.left = std::min(area.left, left);
+    area.right = std::max(area.right, right);
+  }
+  return area.empty() ? picture_area{} : area;
+}
+
+picture::picture() : pixels_(picture_pixels, 0), next_(picture_pixels, 0) {}
+
+picture_area picture::draw(const screen_model& screen, bool cursor_lit) {
+  const bool same_screen = drawn_ && screen.generation == generation_ && screen.mode == mode_ &&
+                           screen.cursor == cursor_;
+  if (same_screen && cursor_lit == lit_) return {};
+  picture_area area;
+  if (same_screen && screen.mode == screen_mode::text) {
+    // Only the blink: the cursor's cell alone.
+    if (screen.cursor.shown) {
+      render_cell(screen, screen.cursor.row, screen.cursor.column, cursor_lit, pixels_);
+      const int left = (screen.cursor.column - 1) * glyph_width;
+      const int top = (screen.cursor.row - 1) * glyph_height;
+      area = {left, top, left + glyph_width, top + glyph_height};
+    }
+  } else {
+    render_screen(screen, cursor_lit, next_);
+    area = drawn_ ? changed_area(pixels_, next_) : picture_area::whole();
+    pixels_.swap(next_);
+  }
+  drawn_ = true;
+  generation_ = screen.generation;
+  mode_ = screen.mode;
+  cursor_ = screen.cursor;
+  lit_ = cursor_lit;
+  return area;
+}
+
+colour_table argb_colours() {
+  colour_table t{};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = 0xFF000000u | palette_rgb[i];
+  return t;
+}
+
+void convert_area(std::span<const std::uint8_t> indices, const picture_area& area,
+                  const colour_table& colours, std::uint32_t* out, std::size_t pitch) {
+  if (indices.size() < picture_pixels) return;
+  const int left = std::max(area.left, 0), right = std::min(area.right, ega_width);
+  const int top = std::max(area.top, 0), bottom = std::min(area.bottom, ega_height);
+  for (int y = top; y < bottom; ++y) {
+    const std::uint8_t* in = row_of(indices, y);
+    std::uint32_t* o = out + static_cast<std::size_t>(y) * pitch;
+    for (int x = left; x < right; ++x) o[x] = colours[in[x] & 15];
+  }
+}
+
+std::vector<std::uint32_t> rgb_pixels(std::span<const std::uint8_t> indices) {
+  std::vector<std::uint32_t> rgb(picture_pixels, 0);
+  colour_table t{};
+  std::copy(palette_rgb.begin(), palette_rgb.end(), t.begin());
+  convert_area(indices, picture_area::whole(), t, rgb.data(), ega_width);
+  return rgb;
+}
+
+}  // namespace console
