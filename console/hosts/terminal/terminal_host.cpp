@@ -1,6 +1,7 @@
 #include "terminal/terminal_host.h"
 
 #define NCURSES_WIDECHAR 1
+#include <langinfo.h>
 #include <ncursesw/curses.h>
 #include <poll.h>
 #include <unistd.h>
@@ -12,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "console/cp437.h"
 #include "console/keys.h"
@@ -45,6 +48,28 @@ void install_signal_handlers() {
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &crash, nullptr);
 }
 
+// ncursesw speaks the locale's character set to the terminal. A locale of
+// plain ASCII (C, POSIX, or a LANG naming a locale that is not installed)
+// is what a terminal reports when nobody set one, not a terminal that cannot
+// show UTF-8: speak UTF-8 then, or the box lines and å ä ö vanish and typed
+// letters are lost. Any other character set (Latin-1, ...) is the terminal's
+// own and would show UTF-8 as garbage: refuse it.
+void choose_utf8_locale() {
+  setlocale(LC_ALL, "");
+  const std::string charset = nl_langinfo(CODESET);
+  if (charset == "UTF-8") return;
+  const bool ascii = charset == "ANSI_X3.4-1968" || charset == "ASCII" || charset == "US-ASCII";
+  if (ascii)
+    for (const char* name : {"C.UTF-8", "en_US.UTF-8"})
+      if (setlocale(LC_CTYPE, name) && std::string_view(nl_langinfo(CODESET)) == "UTF-8") return;
+  const std::string sv = ascii ? " och ingen UTF-8-locale (C.UTF-8) finns" : "";
+  const std::string en = ascii ? " and no UTF-8 locale such as C.UTF-8 is installed" : "";
+  throw std::runtime_error("terminalen behöver UTF-8, men teckenkodningen är " + charset + sv +
+                           "; välj en UTF-8-locale i LANG eller LC_ALL, till exempel sv_SE.UTF-8 "
+                           "(the terminal needs UTF-8, but the locale's character set is " +
+                           charset + en + ")");
+}
+
 // DOS colour order to curses colour numbers.
 constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
                                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -54,7 +79,7 @@ class terminal_host final : public host {
   terminal_host() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
       throw std::runtime_error("standard in och ut måste vara en terminal (standard input and output must be a terminal)");
-    setlocale(LC_ALL, "");
+    choose_utf8_locale();
     // Decide a lone Esc quickly: Esc sequences from a terminal arrive at once.
     set_escdelay(25);
     if (!initscr()) throw std::runtime_error("cannot start the terminal");
