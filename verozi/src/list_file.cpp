@@ -380,15 +380,40 @@ void sync_folder(const fs::path& folder) {
   ::close(fd);
 }
 
+// Writes bytes over the file at path, which must still be the file `was`;
+// flushed to the disk. A failure once the file is touched throws
+// written_in_part.
+void write_in_place(const fs::path& path, const struct stat& was, std::string_view bytes) {
+  const file_handle f(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+  if (f.fd() < 0) fail_errno(errno, "open " + path.string());
+  struct stat st {};
+  if (::fstat(f.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != was.st_dev ||
+      st.st_ino != was.st_ino)
+    fail_errno(EINVAL, "changed while being saved: " + path.string());
+  // Sized first: a size beyond the user's file size limit is refused here,
+  // before a byte of the old list is gone.
+  const file_size_signal_ignored guard;
+  if (::ftruncate(f.fd(), static_cast<off_t>(bytes.size())) != 0)
+    fail_errno(errno, "write " + path.string());
+  const int e = write_all(f.fd(), bytes);
+  if (e != 0)
+    throw written_in_part(console::failure_from_errno(e),
+                          "write " + path.string() + ": " + std::generic_category().message(e),
+                          path);
+}
+
 }  // namespace
 
 void replace_file(const fs::path& path, std::string_view bytes) {
   fs::path target = path;
   std::error_code ec;
-  // A link keeps pointing at the list: the file it points to is replaced.
+  // A link keeps pointing at the list: the file it points to is replaced. A
+  // link that leads nowhere (dangling, or a loop) is no file to write into;
+  // the rename would put a plain file in its place.
   if (fs::is_symlink(target, ec)) {
     const fs::path resolved = fs::canonical(target, ec);
-    if (!ec) target = resolved;
+    if (ec) fail_errno(ec.value() == ELOOP ? ELOOP : EINVAL, "a link to no file: " + path.string());
+    target = resolved;
   }
   struct stat old {};
   const bool had_file = ::stat(target.c_str(), &old) == 0;
@@ -403,6 +428,11 @@ void replace_file(const fs::path& path, std::string_view bytes) {
   const fs::path folder = target.parent_path();
   std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
   const int fd = ::mkstemp(temp.data());
+  // A file the user may write in a folder he may not (a class folder, a file
+  // opened to everyone by a teacher) is written where it is, as the user's
+  // own shell or editor would.
+  if (fd < 0 && (errno == EACCES || errno == EPERM) && had_file)
+    return write_in_place(target, old, bytes);
   if (fd < 0) fail_errno(errno, "create a file beside " + target.string());
 
   mode_t mode = 0;

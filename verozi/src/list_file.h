@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/failure.h"
 #include "state.h"
 
 namespace verozi::list_file {
@@ -74,9 +75,20 @@ std::string read_all(const file_handle& file);
 // Both in one.
 std::string read_file(const std::filesystem::path& path);
 
+// A save that failed after it had begun to write over the file itself: the
+// file holds neither the old list nor the new one.
+struct written_in_part : console::failure {
+  written_in_part(int number_, const std::string& what, std::filesystem::path file_)
+      : console::failure(number_, what), file(std::move(file_)) {}
+  std::filesystem::path file;
+};
+
 // Writes bytes to path so that the old file stays whole until the new one is:
 // a temporary file in the same folder, flushed to disk, renamed over the name.
 // On any failure the temporary file is removed and console::failure thrown.
+// Where the folder refuses the temporary file but the file itself may be
+// written, it is written in place (and flushed); a failure after the first
+// byte then throws written_in_part.
 void replace_file(const std::filesystem::path& path, std::string_view bytes);
 
 // Writes bytes to a new file of that name, never over an existing one: false

@@ -44,6 +44,20 @@ constexpr std::array<context_message, 5> context_messages = {{
     {error_context_list_full, "Max 200 frågor!"},
 }};
 
+// The file on disk no longer holds the list: a copy goes to a recovery file
+// at once, and standard error says where at the end.
+void keep_copy_of_damaged(verozi_state& s, const std::filesystem::path& file) {
+  std::filesystem::path base = file;
+  base += ".save";
+  try {
+    add_end_report(s, recovery_report(write_recovery_copy(s, base)));
+  } catch (const console::failure& f) {
+    add_end_report(s, "verozi: " + file.string() +
+                          " skrevs bara delvis, och listan kunde inte skrivas till en fil: " +
+                          f.what());
+  }
+}
+
 }  // namespace
 
 void load_list(verozi_state& s) {
@@ -80,7 +94,12 @@ void save_list(verozi_state& s) {
   s.error_context = error_context_save;
   const std::string name = ask_file_name(s, "Spara fil - skriv filnamn: ", s.list_file_name);
   if (name.empty()) return;
-  list_file::replace_file(list_file::find_for_save(name), list_file::format(pairs_of(s)));
+  try {
+    list_file::replace_file(list_file::find_for_save(name), list_file::format(pairs_of(s)));
+  } catch (const list_file::written_in_part& damaged) {
+    keep_copy_of_damaged(s, damaged.file);
+    throw;
+  }
   s.list_file_name = name;
   s.unsaved_state = 0;
 }

@@ -100,8 +100,11 @@ std::optional<fs::path> write_in_folder(const fs::path& folder, const fs::path& 
 }  // namespace
 
 recovery_copy write_recovery_copy(const verozi_state& s) {
+  return write_recovery_copy(s, recovery_base_name(s));
+}
+
+recovery_copy write_recovery_copy(const verozi_state& s, const fs::path& base) {
   const std::string bytes = list_file::format(pairs_of(s));
-  const fs::path base = recovery_base_name(s);
   std::string faults;
   for (const fs::path& folder : recovery_folders(base.parent_path())) {
     std::string fault;

@@ -35,6 +35,8 @@ struct recovery_copy {
 // the home folder, the temporary folder; there NAME.save, else NAME.save.1,
 // ... Throws console::failure, naming each folder's fault, when none does.
 recovery_copy write_recovery_copy(const verozi_state& s);
+// The same with another first name than recovery_base_name's.
+recovery_copy write_recovery_copy(const verozi_state& s, const std::filesystem::path& base);
 // The same when something is unsaved; nothing otherwise.
 std::optional<std::filesystem::path> write_recovery_file(const verozi_state& s);
 
