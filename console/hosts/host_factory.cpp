@@ -1,4 +1,4 @@
-#include "host_factory.h"
+#include "console/host_factory.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "host_factory.h"
+#include "console/host_factory.h"
 #include "main_scenario.h"
 
 int main() {

@@ -6,8 +6,8 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/host_factory.h"
 #include "console/keys.h"
-#include "host_factory.h"
 
 int main() {
   try {

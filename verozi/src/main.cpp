@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "host_factory.h"
+#include "console/host_factory.h"
 #include "main_screen.h"
 #include "unsaved_changes.h"
 

@@ -1,7 +1,8 @@
-// Chooses the host a program runs on.
+// Chooses the host a program runs on: the one place that knows the hosts
+// (it is built in the console_hosts library, which alone links them).
 //
-// CONSOLE_HOST=headless (with the variables of headless/headless_host.h) runs
-// a key script without a screen; CONSOLE_HOST=window or a program's own choice
+// CONSOLE_HOST=headless (with the variables the headless host reads) runs a
+// key script without a screen; CONSOLE_HOST=window or a program's own choice
 // opens the SDL2 window; otherwise the terminal.
 #pragma once
 
