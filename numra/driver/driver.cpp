@@ -349,6 +349,17 @@ void copy_block(bytes mem, console::ega_memory& ega) {
 
 }  // namespace
 
+void check_picture(std::span<const std::uint8_t> data) {
+  if (data.size() < format::picture_magic.size() ||
+      !std::equal(format::picture_magic.begin(), format::picture_magic.end(), data.begin()))
+    throw driver_error("no picture of numra's");
+  picture p;
+  if (!read_picture(data, p)) throw driver_error("the picture ends early");
+  std::size_t end = 10;
+  for (int plane = 0; plane < 4; ++plane) end += 2 + (data[end] | (data[end + 1] << 8));
+  if (end != data.size()) throw driver_error("the picture is followed by other data");
+}
+
 void call(entry e, std::span<const std::uint8_t> driver_memory,
           std::span<const std::uint8_t> screen_buffer, console::ega_memory& ega) {
   check_driver(driver_memory);

@@ -39,4 +39,10 @@ struct driver_error : std::runtime_error {
 void call(entry e, std::span<const std::uint8_t> driver_memory,
           std::span<const std::uint8_t> screen_buffer, console::ega_memory& ega);
 
+// Throws driver_error unless `data` is one whole picture as the resource tool
+// writes it, and nothing after it. transfer_picture takes a screen buffer that
+// begins with zeros for no picture (the buffer as start-up made it); a picture
+// file's data never may.
+void check_picture(std::span<const std::uint8_t> data);
+
 }  // namespace numra::driver

@@ -1,10 +1,6 @@
 #include "driver_interface.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <algorithm>
 
 #include "console/console.h"
 
@@ -23,39 +19,14 @@ void memory_block::set_word(int row, int field, int value) {
   bytes.at(at + 1) = static_cast<std::uint8_t>(v >> 8);
 }
 
-namespace {
-
-constexpr std::size_t bsave_header_size = 7;
-constexpr std::uint8_t bsave_mark = 0xFD;
-
-[[noreturn]] void refuse(const char* text, const std::string& name) {
-  throw resource_error(std::string(text) + ": " + name);
-}
-
-}  // namespace
-
 void load_bsave(const std::filesystem::path& path, const std::string& name, memory_block& block,
-                std::size_t offset) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) refuse("File not found", name);
-  if (std::filesystem::is_directory(status)) refuse("Path/File access error", name);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (errno == EACCES) refuse("Permission denied", name);
-    refuse("Path/File access error", name);
-  }
-  const std::vector<char> file((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-  if (in.bad()) refuse("Device I/O error", name);
-  if (file.size() < bsave_header_size || static_cast<std::uint8_t>(file[0]) != bsave_mark)
-    refuse("Bad file mode", name);
-  const std::size_t length = static_cast<std::uint8_t>(file[5]) |
-                             (static_cast<std::size_t>(static_cast<std::uint8_t>(file[6])) << 8);
-  if (file.size() - bsave_header_size < length) refuse("Input past end", name);
-  if (offset > block.bytes.size() || length > block.bytes.size() - offset)
-    refuse("Out of memory", name);
-  std::memcpy(block.bytes.data() + offset, file.data() + bsave_header_size, length);
+                std::size_t offset, data_check check) {
+  const std::size_t limit = offset < block.bytes.size() ? block.bytes.size() - offset : 0;
+  const std::vector<std::uint8_t> file = read_bsave_file(path, name, limit);
+  const std::span<const std::uint8_t> data = bsave_data(file, name, limit);
+  if (check) check(data, name);
+  std::copy(data.begin(), data.end(),
+            block.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(offset, block.bytes.size())));
 }
 
 void call_driver(console::console& con, const memory_block& driver_memory,

@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bsave.h"
 #include "driver.h"
 
 namespace console {
@@ -86,18 +86,16 @@ inline constexpr int second_picture_offset = 46720;
 // handed the block itself, so the word is a fixed tag rather than an address.
 inline constexpr int screen_buffer_segment = 0x6000;
 
-// A resource file that cannot be used: the text is the run-time error the
-// program stops with ("File not found" and the file's name).
-struct resource_error : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
+// What a file's data must hold beyond being a BSAVE image: throws
+// resource_error naming `name` when it does not.
+using data_check = void (*)(std::span<const std::uint8_t> data, const std::string& name);
 
-// Loads the data of the BSAVE file at path into block at byte offset. The
-// header's segment and offset are ignored. Checks the whole file before the
-// block is touched, so a refused file writes nothing. Throws resource_error
-// naming `name` for a missing, unreadable, foreign, short or oversized file.
+// Loads the data of the BSAVE file at path into block at byte offset, at most
+// what the block holds above offset. Checks the whole file (and its data with
+// `check`, if given) before the block is touched, so a refused file writes
+// nothing. Throws resource_error naming `name` (see bsave.h).
 void load_bsave(const std::filesystem::path& path, const std::string& name, memory_block& block,
-                std::size_t offset);
+                std::size_t offset, data_check check = nullptr);
 
 // Calls one driver entry with the two blocks and shows the result.
 void call_driver(console::console& con, const memory_block& driver_memory,

@@ -98,13 +98,26 @@ void load_resource(numra_state& s, const std::string& name, memory_block& block,
   load_bsave(find_resource(s, name), name, block, offset);
 }
 
+namespace {
+
+void check_picture_file(std::span<const std::uint8_t> data, const std::string& name) {
+  try {
+    driver::check_picture(data);
+  } catch (const driver::driver_error& e) {
+    throw resource_error("Bad file mode: " + name + ": " + e.what());
+  }
+}
+
+}  // namespace
+
 void load_picture(numra_state& s, const std::string& name, int destination, int extra) {
   auto& m = s.driver_memory;
   m.set_word(43, 2, destination);
   m.set_word(43, 4, extra);
   m.set_word(45, 5, screen_buffer_segment);
   m.set_word(43, 1, 0);
-  load_resource(s, name, s.screen_buffer, picture_load_offset);
+  load_bsave(find_resource(s, name), name, s.screen_buffer, picture_load_offset,
+             check_picture_file);
   m.set_word(43, 3, 65440);
   m.set_word(43, 5, 0);
   m.set_word(67, 2, 46720);

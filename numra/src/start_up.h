@@ -23,7 +23,8 @@ void load_resource(numra_state& s, const std::string& name, memory_block& block,
                    std::size_t offset);
 
 // Loads one picture file into screen_buffer and hands it to the driver;
-// destination and extra go to row 43 words 2 and 4.
+// destination and extra go to row 43 words 2 and 4. A file that holds no
+// whole picture is refused (resource_error) before the buffer is touched.
 void load_picture(numra_state& s, const std::string& name, int destination, int extra);
 
 // The built-in data lines read into the tables.

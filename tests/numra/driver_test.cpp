@@ -223,4 +223,41 @@ TEST(driver, copy_block_shows_the_label_and_it_stays) {
   EXPECT_EQ(13, r.kept(28000, 450, 280));
 }
 
+// A picture file's data is checked whole: the start-up's empty buffer is the
+// only "no picture" the driver takes, so zeros, another layout or a picture
+// with more or less than its planes are refused.
+TEST(driver, a_picture_file_must_hold_one_whole_picture) {
+  canvas pic(640, 350, wall);
+  pic.fill(100, 100, 200, 150, 9);
+  const std::vector<std::uint8_t> good = numra::resources::picture_file(pic);
+  EXPECT_NO_THROW(numra::driver::check_picture(good));
+  auto changed = [&good](auto change) {
+    std::vector<std::uint8_t> d = good;
+    change(d);
+    return d;
+  };
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> data;
+    const char* message;
+  } bad[] = {
+      {"zeros", std::vector<std::uint8_t>(good.size(), 0), "no picture of numra's"},
+      {"another magic", changed([](auto& d) { d[3] = 'X'; }), "no picture of numra's"},
+      {"only the magic", {good.begin(), good.begin() + 4}, "the picture ends early"},
+      {"another version", changed([](auto& d) { d[4] = 2; }),
+       "the picture is of another data version"},
+      {"one byte short", changed([](auto& d) { d.pop_back(); }), "the picture ends early"},
+      {"one byte more", changed([](auto& d) { d.push_back(0); }),
+       "the picture is followed by other data"},
+  };
+  for (const auto& b : bad) {
+    try {
+      numra::driver::check_picture(b.data);
+      ADD_FAILURE() << b.what << " taken as a picture";
+    } catch (const numra::driver::driver_error& e) {
+      EXPECT_STREQ(b.message, e.what()) << b.what;
+    }
+  }
+}
+
 }  // namespace

@@ -80,13 +80,26 @@ TEST(bsave, each_block_takes_exactly_its_limit_above_its_load_offset) {
   }
 }
 
-TEST(bsave, refuses_missing_foreign_and_short_files) {
+TEST(bsave, refuses_a_file_that_is_no_image_of_its_header) {
   temp_folder t;
+  fs::create_directory(t.path / "folder");
+  const struct {
+    const char* name;
+    std::string bytes;  // "" for a name that is no file of bytes
+    const char* message;
+  } bad[] = {
+      {"RITMO.KOD", "", "File not found: RITMO.KOD"},
+      {"folder", "", "Path/File access error: folder is not a regular file"},
+      {"x.sna", bsave(10, 1, 0xFE), "Bad file mode: x.sna"},
+      {"y.sna", "\xFD\x00", "Bad file mode: y.sna"},
+      {"z.sna", bsave(10).substr(0, 12), "Input past end: z.sna"},
+      {"w.sna", bsave(10) + '\x1A', "Bad file mode: w.sna is longer than its header says"},
+  };
   memory_block m{std::vector<std::uint8_t>(64016, 0)};
-  EXPECT_EQ(load_error(t.path / "RITMO.KOD", m, 256), "File not found: RITMO.KOD");
-  EXPECT_EQ(load_error(t.write("x.sna", bsave(10, 1, 0xFE)), m, 0), "Bad file mode: x.sna");
-  EXPECT_EQ(load_error(t.write("y.sna", "\xFD\x00"), m, 0), "Bad file mode: y.sna");
-  EXPECT_EQ(load_error(t.write("z.sna", bsave(10).substr(0, 12)), m, 0), "Input past end: z.sna");
+  for (const auto& b : bad) {
+    const fs::path p = b.bytes.empty() ? t.path / b.name : t.write(b.name, b.bytes);
+    EXPECT_EQ(load_error(p, m, 256), b.message);
+  }
   EXPECT_EQ(m.bytes, std::vector<std::uint8_t>(64016, 0));
 }
 
