@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const lf::read_result r = lf::parse(bytes);
   if (r.status == lf::read_status::ok) {
     require(r.pairs.size() <= static_cast<std::size_t>(verozi::max_pairs));
-    const lf::read_result again = lf::parse(lf::format(r.pairs));
+    const lf::read_result again = lf::parse(lf::format(r.pairs, r.encoding));
     require(again.status == lf::read_status::ok && again.pairs == r.pairs);
   } else {
     require(r.pairs.empty());

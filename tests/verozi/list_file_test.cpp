@@ -34,6 +34,13 @@ question_pair pair(const char* q_utf8, const char* a_utf8, int errors = 0, int t
           static_cast<std::int16_t>(tries)};
 }
 
+// The pair with the texts kept as a UTF-8 file held them.
+question_pair as_read(question_pair p, const char* question_utf8, const char* answer_utf8) {
+  p.question_as_read = question_utf8;
+  p.answer_as_read = answer_utf8;
+  return p;
+}
+
 std::string lines_of(int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += "\"Q" + std::to_string(i) + "\",\"A\",0,0\r\n";
@@ -111,7 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"\xC5\x81\xC3\xB3"
                   "d\xC5\xBA\",\"x\",0,0\n",
                   ok,
-                  {pair("?ód?", "x")}},
+                  {as_read(pair("?ód?", "x"),
+                           "\xC5\x81\xC3\xB3"
+                           "d\xC5\xBA",
+                           "")}},
         read_case{"201 lines", lines_of(201), lf::read_status::too_many_pairs, {}},
         read_case{"a counter above 32767", "\"a\",\"b\",32768,0\r\n", bad, {}},
         read_case{"a counter below -32768", "\"a\",\"b\",0,-32769\r\n", bad, {}},
@@ -148,6 +158,50 @@ TEST(list_file_writer, a_list_that_would_read_as_utf8_is_written_as_utf8_with_a_
   const std::string bytes = lf::format(pairs);
   EXPECT_EQ("\xEF\xBB\xBF\"\xE2\x94\x9C\xC3\xA9\",\"x\",0,0\r\n", bytes);
   EXPECT_EQ(pairs, lf::parse(bytes).pairs);
+}
+
+// A list read from a file is written back in that file's encoding, each text
+// as it was read: byte for byte when nothing was changed.
+struct as_read_case {
+  const char* what;
+  std::string bytes;
+  verozi::text_encoding encoding;
+};
+
+class list_file_written_as_read : public ::testing::TestWithParam<as_read_case> {};
+
+TEST_P(list_file_written_as_read, byte_for_byte) {
+  const as_read_case& c = GetParam();
+  const lf::read_result r = lf::parse(c.bytes);
+  ASSERT_EQ(lf::read_status::ok, r.status) << c.what;
+  EXPECT_EQ(c.encoding, r.encoding) << c.what;
+  EXPECT_EQ(c.bytes, lf::format(r.pairs, r.encoding)) << c.what;
+}
+
+// ’ (E2 80 99) and Œ (C5 92) have no code page 437 form; å (C3 A5) has one.
+const std::string utf8_lines =
+    "\"DON\xE2\x80\x99T\",\"G\xC3\xA5 INTE\",1,2\r\n"
+    "\"\xC5\x92UVRE\",\"VERK\",0,3\r\n"
+    "\"\"\"\xE2\x80\x99\"\"\",\"\xE2\x80\x93\",0,0\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, list_file_written_as_read,
+    ::testing::Values(
+        as_read_case{"UTF-8 without a mark", utf8_lines, verozi::text_encoding::utf8},
+        as_read_case{"UTF-8 with a mark", "\xEF\xBB\xBF" + utf8_lines,
+                     verozi::text_encoding::utf8_with_mark},
+        as_read_case{"code page 437", cp("\"BJÖRN\",\"BEAR ─ BJÖRN\",1,2\r\n"),
+                     verozi::text_encoding::cp437}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(list_file_written_as_read, a_changed_text_is_written_from_what_the_program_holds) {
+  lf::read_result r = lf::parse("\"DON\xE2\x80\x99T\",\"\xC5\x92UVRE\",0,0\r\n");
+  ASSERT_EQ(1u, r.pairs.size());
+  EXPECT_EQ("DON?T", r.pairs[0].question);  // the screen's form
+  r.pairs[0].question = "DONT";             // edited; the answer stays as it was
+  EXPECT_EQ("\"DONT\",\"\xC5\x92UVRE\",0,0\r\n", lf::format(r.pairs, r.encoding));
+  r.pairs[0].answer = cp("ÅR");
+  EXPECT_EQ("\"DONT\",\"\xC3\x85R\",0,0\r\n", lf::format(r.pairs, r.encoding));
 }
 
 // Texts as the program can type them (codes 32 to 255, up to 35 characters)

@@ -235,6 +235,20 @@ bool reads_as_utf8(std::string_view bytes) {
   return beyond_ascii;
 }
 
+// A text read from a UTF-8 file made code page 437; what was read is kept in
+// as_read when the code page 437 form does not give it back.
+void from_utf8(std::string& text, std::string& as_read) {
+  std::string cp437 = utf8_text_to_cp437(text);
+  if (cp437_text_to_utf8(cp437) != text) as_read = text;
+  text = std::move(cp437);
+}
+
+// A text for a UTF-8 file: as it was read, unless it was changed since.
+std::string to_utf8(const std::string& cp437, const std::string& as_read) {
+  if (!as_read.empty() && utf8_text_to_cp437(as_read) == cp437) return as_read;
+  return cp437_text_to_utf8(cp437);
+}
+
 // One line of the file without its line end.
 std::string format_line(const question_pair& pair) {
   return in_quotes(pair.question) + "," + in_quotes(pair.answer) + "," +
@@ -249,16 +263,19 @@ read_result parse(std::string_view bytes) {
     result.status = read_status::bad_data;
     return result;
   }
-  std::string text;
+  // A UTF-8 file is split into its fields as it is (quotes, commas and line
+  // ends are the same bytes in both encodings), so that each text can be kept
+  // as it was read where code page 437 loses something of it.
+  std::string_view text = bytes;
   if (reads_as_utf8(bytes)) {
-    if (bytes.substr(0, byte_order_mark.size()) == byte_order_mark)
-      bytes.remove_prefix(byte_order_mark.size());
-    text = utf8_text_to_cp437(bytes);
-  } else {
-    text.assign(bytes);
+    result.encoding = text_encoding::utf8;
+    if (bytes.substr(0, byte_order_mark.size()) == byte_order_mark) {
+      result.encoding = text_encoding::utf8_with_mark;
+      text.remove_prefix(byte_order_mark.size());
+    }
   }
   // Editors of the old days closed a text file with Ctrl-Z.
-  if (!text.empty() && text.back() == dos_end_of_file) text.pop_back();
+  if (!text.empty() && text.back() == dos_end_of_file) text.remove_suffix(1);
 
   std::vector<std::string_view> lines;
   std::string_view rest = text;
@@ -284,12 +301,26 @@ read_result parse(std::string_view bytes) {
       result.pairs.clear();
       return result;
     }
+    if (result.encoding != text_encoding::cp437) {
+      from_utf8(result.pairs[i].question, result.pairs[i].question_as_read);
+      from_utf8(result.pairs[i].answer, result.pairs[i].answer_as_read);
+    }
   }
   return result;
 }
 
-std::string format(const std::vector<question_pair>& pairs) {
+std::string format(const std::vector<question_pair>& pairs, text_encoding encoding) {
   std::string out;
+  if (encoding != text_encoding::cp437) {
+    if (encoding == text_encoding::utf8_with_mark) out = byte_order_mark;
+    for (const auto& p : pairs) {
+      question_pair in_utf8 = p;
+      in_utf8.question = to_utf8(p.question, p.question_as_read);
+      in_utf8.answer = to_utf8(p.answer, p.answer_as_read);
+      out += format_line(in_utf8) + "\r\n";
+    }
+    return out;
+  }
   for (const auto& p : pairs) out += format_line(p) + "\r\n";
   if (reads_as_utf8(out)) return std::string(byte_order_mark) + cp437_text_to_utf8(out);
   return out;

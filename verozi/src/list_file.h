@@ -3,7 +3,8 @@
 // One line per pair, CR LF after each: "question","answer",errors,tries in
 // code page 437. The reader also takes what people's editors make of such a
 // file (LF line ends, no line end or an empty line at the end, UTF-8 with or
-// without a byte-order mark, blanks around the fields). A text's double quote
+// without a byte-order mark, blanks around the fields); a UTF-8 file is
+// written back in UTF-8. A text's double quote
 // is written twice. Names are matched as on a file system that ignores case.
 //
 // Everything here is free of the screen: the File actions in question_list.cpp
@@ -29,6 +30,7 @@ enum class read_status { ok, bad_data, too_many_pairs };
 
 struct read_result {
   read_status status = read_status::ok;
+  text_encoding encoding = text_encoding::cp437;
   std::vector<question_pair> pairs;
   std::size_t bad_line = 0;  // 1-based line of the first fault, for messages and tests
 };
@@ -39,8 +41,11 @@ read_result parse(std::string_view bytes);
 // The bytes of a list file holding these pairs. Code page 437, unless those
 // bytes would read as UTF-8 (only texts with a box-drawing or Greek letter
 // right before an accented one can do that): then UTF-8 with a byte-order mark,
-// so that the list still reads back exactly.
-std::string format(const std::vector<question_pair>& pairs);
+// so that the list still reads back exactly. In UTF-8 (with the mark or
+// without) for a list read from such a file, each text as it was read unless
+// it has been changed since.
+std::string format(const std::vector<question_pair>& pairs,
+                   text_encoding encoding = text_encoding::cp437);
 
 // The file an open of the typed name (code page 437) finds: the exact name if
 // it exists, otherwise, folder by folder, the one entry equal to it ignoring

@@ -78,6 +78,7 @@ void load_list(verozi_state& s) {
   s.unsaved_state = 0;
   s.pair_count = 0;
   s.list_file_name.clear();
+  s.list_encoding = text_encoding::cp437;
   const std::string bytes = list_file::read_all(file);
   const list_file::read_result r = list_file::parse(bytes);
   if (r.status != list_file::read_status::ok)
@@ -85,6 +86,7 @@ void load_list(verozi_state& s) {
                            "line " + std::to_string(r.bad_line) + " of the list file is no pair");
   for (std::size_t i = 0; i < r.pairs.size(); ++i) s.question_list[i + 1] = r.pairs[i];
   s.pair_count = static_cast<int>(r.pairs.size());
+  s.list_encoding = r.encoding;
   if (s.pair_count > 0) s.list_file_name = name;
   recompute_error_percentage(s);
 }
@@ -95,7 +97,8 @@ void save_list(verozi_state& s) {
   const std::string name = ask_file_name(s, "Spara fil - skriv filnamn: ", s.list_file_name);
   if (name.empty()) return;
   try {
-    list_file::replace_file(list_file::find_for_save(name), list_file::format(pairs_of(s)));
+    list_file::replace_file(list_file::find_for_save(name),
+                            list_file::format(pairs_of(s), s.list_encoding));
   } catch (const list_file::written_in_part& damaged) {
     keep_copy_of_damaged(s, damaged.file);
     throw;
@@ -113,6 +116,7 @@ void new_list(verozi_state& s) {
   }
   s.pair_count = 0;
   s.list_file_name.clear();
+  s.list_encoding = text_encoding::cp437;
   s.unsaved_state = 0;
   s.error_percentage = 0;
 }

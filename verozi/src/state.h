@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -17,12 +18,28 @@ namespace verozi {
 inline constexpr int max_pairs = 200;
 
 struct question_pair {
+  question_pair() = default;
+  question_pair(std::string question_, std::string answer_, std::int16_t errors = 0,
+                std::int16_t tries = 0)
+      : question(std::move(question_)),
+        answer(std::move(answer_)),
+        error_count(errors),
+        try_count(tries) {}
+
   std::string question;  // code page 437
   std::string answer;
   std::int16_t error_count = 0;
   std::int16_t try_count = 0;
+  // A text as a UTF-8 list file held it, where code page 437 cannot hold it
+  // exactly (’, Œ, ...); empty otherwise. A save writes it back as long as
+  // the text above is still what was made of it.
+  std::string question_as_read;
+  std::string answer_as_read;
   friend bool operator==(const question_pair&, const question_pair&) = default;
 };
+
+// How the list file a list was read from is encoded; a save keeps it.
+enum class text_encoding { cp437, utf8, utf8_with_mark };
 
 // What the main loop's action is (what the main loop waits for) and which File item runs.
 enum class action : int { none = 0, file = 1, options = 2, enter = 3, view = 4, drill = 5, help = 6 };
@@ -36,6 +53,7 @@ struct verozi_state {
   std::array<question_pair, max_pairs + 1> question_list{};
   int pair_count = 0;
   std::string list_file_name;  // as typed, code page 437
+  text_encoding list_encoding = text_encoding::cp437;
   int error_percentage = 0;
   int error_context = 0;
 

@@ -104,7 +104,7 @@ recovery_copy write_recovery_copy(const verozi_state& s) {
 }
 
 recovery_copy write_recovery_copy(const verozi_state& s, const fs::path& base) {
-  const std::string bytes = list_file::format(pairs_of(s));
+  const std::string bytes = list_file::format(pairs_of(s), s.list_encoding);
   std::string faults;
   for (const fs::path& folder : recovery_folders(base.parent_path())) {
     std::string fault;
