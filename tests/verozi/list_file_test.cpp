@@ -13,6 +13,7 @@
 #include "console/cp437.h"
 #include "console/failure.h"
 #include "in_own_folder.h"
+#include "line_input.h"
 
 namespace verozi {
 // Pairs in failure messages as their texts (UTF-8) and counters.
@@ -269,6 +270,20 @@ TEST(list_file_examples, read_and_write_back_byte_for_byte) {
       ++files;
     }
   EXPECT_GE(files, 7);
+}
+
+// With "Versaler", the start setting, every typed letter a..z and å ä ö ü é
+// becomes a capital: an example holding such a small letter could never be
+// answered right.
+TEST(list_file_examples, hold_their_texts_as_typed_with_the_start_settings) {
+  for (const auto& e : fs::directory_iterator(fs::path(SOURCE_DIR) / "examples")) {
+    if (e.path().extension() == ".md") continue;
+    for (const question_pair& p : lf::parse(slurp(e.path())).pairs)
+      for (const std::string* text : {&p.question, &p.answer})
+        for (char ch : *text)
+          EXPECT_EQ(std::string(1, ch), verozi::capitals_of_key(std::string(1, ch)))
+              << e.path().filename() << ": " << console::cp437_to_utf8(*text);
+  }
 }
 
 class list_file_names : public test_support::in_own_folder {
