@@ -16,7 +16,7 @@ std::unique_ptr<host> make_host(host_choice preferred) {
     if (v == "headless") preferred.kind = host_kind::headless;
     else if (v == "window") preferred.kind = host_kind::window;
     else if (v == "terminal") preferred.kind = host_kind::terminal;
-    else throw std::invalid_argument("CONSOLE_HOST must be terminal, window or headless");
+    else throw bad_setting("CONSOLE_HOST must be terminal, window or headless");
   }
   switch (preferred.kind) {
     case host_kind::headless:

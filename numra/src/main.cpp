@@ -29,6 +29,9 @@ int main() {
     status = 0;
   } catch (const console::terminated& t) {
     status = 128 + t.signal;
+  } catch (const console::bad_setting& e) {
+    stop = std::string("numra: ") + e.what();
+    status = 2;
   } catch (const std::exception& e) {
     stop = std::string("numra: ") + e.what();
     status = 1;

@@ -103,6 +103,22 @@ TEST(headless_host, bad_scripts_are_refused_with_their_line) {
   EXPECT_THROW(console::headless::parse_script("wait x"), std::invalid_argument);
 }
 
+TEST(headless_host, times_are_finite_and_not_negative) {
+  EXPECT_EQ(0.0, console::headless::parse_script("wait 0").at(0).seconds);
+  EXPECT_EQ(2.5, console::headless::parse_script("at 2.5 Enter").at(0).seconds);
+  // nan and inf read as numbers; a wait for either would never end.
+  for (const char* text : {"wait nan", "wait inf", "wait -inf", "wait 1e999", "wait -1",
+                           "at nan Enter", "at inf Enter"}) {
+    try {
+      console::headless::parse_script(std::string("Esc\n") + text, "CONSOLE_KEYS");
+      ADD_FAILURE() << text << " was taken";
+    } catch (const console::bad_setting& e) {
+      EXPECT_EQ(0, std::string(e.what()).rfind("CONSOLE_KEYS line 2: not a finite", 0))
+          << text << ": " << e.what();
+    }
+  }
+}
+
 TEST(headless_host, code_takes_a_whole_number_of_0_to_255) {
   EXPECT_EQ(std::string(1, '\0'), console::headless::parse_script("code 0").at(0).key);
   EXPECT_EQ("\xFF", console::headless::parse_script("code 255").at(0).key);

@@ -60,6 +60,9 @@ int main(int argc, char** argv) {
     return 128 + t.signal;
   } catch (const console::terminated& t) {
     return 128 + t.signal;
+  } catch (const console::bad_setting& e) {
+    std::fprintf(stderr, "verozi: %s\n", e.what());
+    return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "verozi: %s\n", e.what());
     return 1;

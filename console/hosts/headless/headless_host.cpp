@@ -1,8 +1,14 @@
 #include "headless_host.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -133,12 +139,40 @@ void headless_host::wait_until(double deadline_s) {
 
 namespace {
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::invalid_argument("cannot read the key script " + path);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+// Far beyond any script a test writes; a file larger than this is no script.
+constexpr std::size_t max_script_bytes = 1 << 20;
+
+[[noreturn]] void refuse_script(const std::string& path, const std::string& why) {
+  throw bad_setting("CONSOLE_SCRIPT " + path + ": " + why);
+}
+
+// A script file is read only if it is a regular file, and never beyond its
+// limit: a device such as /dev/zero would be read without end, a FIFO would
+// wait for a writer for ever, and a folder would read as an empty script.
+std::string read_script_file(const std::string& path) {
+  // O_NONBLOCK: opening a FIFO must not wait for its writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) refuse_script(path, std::strerror(errno));
+  struct stat st = {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    refuse_script(path, "not a regular file");
+  }
+  std::string text(max_script_bytes + 1, '\0');
+  std::size_t got = 0;
+  int error = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (error != 0) refuse_script(path, std::strerror(error));
+  if (got > max_script_bytes) refuse_script(path, "larger than 1 MiB");
+  text.resize(got);
+  return text;
 }
 
 }  // namespace
@@ -150,7 +184,7 @@ double parse_clock(const std::string& text, const std::string& source) {
   std::istringstream in(text);
   if (!(in >> h >> c1 >> m >> c2 >> s) || c1 != ':' || c2 != ':' || h < 0 || h > 23 || m < 0 ||
       m > 59 || s < 0 || s >= 60)
-    throw std::invalid_argument(source + " must be HH:MM:SS, not " + text);
+    throw bad_setting(source + " must be HH:MM:SS, not " + text);
   return h * 3600.0 + m * 60.0 + s;
 }
 
@@ -160,14 +194,22 @@ civil_date parse_date(const std::string& text, const std::string& source) {
   std::istringstream in(text);
   if (!(in >> d.year >> c1 >> d.month >> c2 >> d.day) || c1 != '-' || c2 != '-' || d.month < 1 ||
       d.month > 12 || d.day < 1 || d.day > 31)
-    throw std::invalid_argument(source + " must be YYYY-MM-DD, not " + text);
+    throw bad_setting(source + " must be YYYY-MM-DD, not " + text);
   return d;
 }
 
 headless_options options_from_environment() {
   headless_options o;
-  if (const char* f = std::getenv("CONSOLE_SCRIPT")) o.script = read_file(f);
-  if (const char* k = std::getenv("CONSOLE_KEYS")) o.script += std::string("\n") + k;
+  // Each part is checked on its own, so that an error names its line there;
+  // the host plays them joined, the file first.
+  if (const char* f = std::getenv("CONSOLE_SCRIPT")) {
+    o.script = read_script_file(f);
+    parse_script(o.script, std::string("CONSOLE_SCRIPT ") + f);
+  }
+  if (const char* k = std::getenv("CONSOLE_KEYS")) {
+    parse_script(k, "CONSOLE_KEYS");
+    o.script += std::string("\n") + k;
+  }
   if (const char* c = std::getenv("CONSOLE_CLOCK"))
     o.start_time_of_day_s = parse_clock(c, "CONSOLE_CLOCK");
   if (const char* d = std::getenv("CONSOLE_DATE")) o.date = parse_date(d, "CONSOLE_DATE");

@@ -32,7 +32,7 @@ struct headless_options {
 
 class headless_host : public host {
  public:
-  // Throws std::invalid_argument for a bad script (see parse_script).
+  // Throws console::bad_setting for a bad script (see parse_script).
   explicit headless_host(headless_options options);
 
   void present(const screen_model& screen) override { screen_ = &screen; }
@@ -78,14 +78,14 @@ class headless_host : public host {
   int beeps_ = 0;
 };
 
-// Options from the environment: CONSOLE_SCRIPT (a file) or CONSOLE_KEYS (the
-// script itself), CONSOLE_CLOCK (HH:MM:SS[.f], start time of day),
-// CONSOLE_DATE (YYYY-MM-DD), CONSOLE_SNAPSHOTS (a folder; unset: standard
-// output). Throws std::invalid_argument with a readable reason.
+// Options from the environment: CONSOLE_SCRIPT (a regular file of at most
+// 1 MiB) or CONSOLE_KEYS (the script itself), CONSOLE_CLOCK (HH:MM:SS[.f],
+// start time of day), CONSOLE_DATE (YYYY-MM-DD), CONSOLE_SNAPSHOTS (a folder;
+// unset: standard output). Throws console::bad_setting with a readable reason.
 headless_options options_from_environment();
 
 // A start time of day (HH:MM:SS[.f]) in seconds, and a date (YYYY-MM-DD).
-// Throw std::invalid_argument naming source (where the text came from).
+// Throw console::bad_setting naming source (where the text came from).
 double parse_clock(const std::string& text, const std::string& source);
 civil_date parse_date(const std::string& text, const std::string& source);
 

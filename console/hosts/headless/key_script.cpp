@@ -1,7 +1,9 @@
 #include "key_script.h"
 
+#include <cmath>
 #include <csignal>
 #include <stdexcept>
+#include <utility>
 
 #include "console/cp437.h"
 #include "console/keys.h"
@@ -11,7 +13,7 @@ namespace {
 
 class tokenizer {
  public:
-  explicit tokenizer(std::string_view text) : text_(text) {}
+  tokenizer(std::string_view text, std::string source) : text_(text), source_(std::move(source)) {}
 
   // The next token; quoted texts come back with their quotes removed and
   // quoted set. False at the end.
@@ -24,9 +26,7 @@ class tokenizer {
       const int start_line = line_;
       ++pos_;
       for (;;) {
-        if (pos_ >= text_.size())
-          throw std::invalid_argument("key script line " + std::to_string(start_line) +
-                                      ": a quoted text has no closing quote");
+        if (pos_ >= text_.size()) bad(start_line, "a quoted text has no closing quote");
         const char c = text_[pos_++];
         if (c == '"') break;
         if (c == '\n') ++line_;
@@ -43,6 +43,12 @@ class tokenizer {
   }
 
   int line() const { return line_; }
+
+  // Refuses the script, naming where it came from and the line.
+  [[noreturn]] void bad(int line, const std::string& what) const {
+    throw bad_setting(source_ + " line " + std::to_string(line) + ": " + what);
+  }
+  [[noreturn]] void bad(const std::string& what) const { bad(line_, what); }
 
  private:
   static bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -61,31 +67,32 @@ class tokenizer {
   }
 
   std::string_view text_;
+  std::string source_;
   std::size_t pos_ = 0;
   int line_ = 1;
 };
 
-[[noreturn]] void bad(int line, const std::string& what) {
-  throw std::invalid_argument("key script line " + std::to_string(line) + ": " + what);
-}
-
-double parse_seconds(const std::string& token, int line) {
+// A time the virtual clock can reach: "nan" and "inf" read as numbers, and
+// a wait for either would never end.
+double parse_seconds(const tokenizer& tok, const std::string& token) {
+  double s = -1;
+  std::size_t used = 0;
   try {
-    std::size_t used = 0;
-    const double s = std::stod(token, &used);
-    if (used != token.size() || s < 0) bad(line, "not a number of seconds: " + token);
-    return s;
+    s = std::stod(token, &used);
   } catch (const std::logic_error&) {
-    bad(line, "not a number of seconds: " + token);
+    used = 0;
   }
+  if (used != token.size() || !std::isfinite(s) || s < 0)
+    tok.bad("not a finite, non-negative number of seconds: " + token);
+  return s;
 }
 
-int parse_code(const std::string& token, int line) {
+int parse_code(const tokenizer& tok, const std::string& token) {
   int v = 0;
   const bool digits = !token.empty() && token.size() <= 3 &&
                       token.find_first_not_of("0123456789") == std::string::npos;
   if (digits) v = std::stoi(token);
-  if (!digits || v > 255) bad(line, "code must be a whole number 0..255, not " + token);
+  if (!digits || v > 255) tok.bad("code must be a whole number 0..255, not " + token);
   return v;
 }
 
@@ -99,40 +106,40 @@ std::vector<std::string> keys_of(tokenizer& tok, const std::string& token, bool 
   if (token == "code") {
     std::string n;
     bool q = false;
-    if (!tok.next(n, q)) bad(tok.line(), "code needs a number");
-    return {std::string(1, static_cast<char>(parse_code(n, tok.line())))};
+    if (!tok.next(n, q)) tok.bad("code needs a number");
+    return {std::string(1, static_cast<char>(parse_code(tok, n)))};
   }
   if (auto k = keys::from_name(token)) return {*k};
-  bad(tok.line(), "unknown key or word: " + token);
+  tok.bad("unknown key or word: " + token);
 }
 
 }  // namespace
 
-std::vector<script_item> parse_script(std::string_view text) {
-  tokenizer tok(text);
+std::vector<script_item> parse_script(std::string_view text, const std::string& source) {
+  tokenizer tok(text, source);
   std::vector<script_item> items;
   std::string token, arg;
   bool quoted = false, q2 = false;
   while (tok.next(token, quoted)) {
     if (!quoted && token == "wait") {
-      if (!tok.next(arg, q2)) bad(tok.line(), "wait needs seconds");
-      items.push_back({script_item::kind::wait, {}, parse_seconds(arg, tok.line()), {}, 0});
+      if (!tok.next(arg, q2)) tok.bad("wait needs seconds");
+      items.push_back({script_item::kind::wait, {}, parse_seconds(tok, arg), {}, 0});
     } else if (!quoted && token == "snapshot") {
-      if (!tok.next(arg, q2)) bad(tok.line(), "snapshot needs a name");
+      if (!tok.next(arg, q2)) tok.bad("snapshot needs a name");
       items.push_back({script_item::kind::snapshot, {}, 0, arg, 0});
     } else if (!quoted && token == "at") {
-      if (!tok.next(arg, q2)) bad(tok.line(), "at needs a time");
-      const double t = parse_seconds(arg, tok.line());
+      if (!tok.next(arg, q2)) tok.bad("at needs a time");
+      const double t = parse_seconds(tok, arg);
       std::string key_token;
-      if (!tok.next(key_token, q2)) bad(tok.line(), "at needs a key");
+      if (!tok.next(key_token, q2)) tok.bad("at needs a key");
       for (auto& k : keys_of(tok, key_token, q2))
         items.push_back({script_item::kind::at_key, k, t, {}, 0});
     } else if (!quoted && token == "close") {
       items.push_back({script_item::kind::close, {}, 0, {}, 0});
     } else if (!quoted && token == "signal") {
-      if (!tok.next(arg, q2)) bad(tok.line(), "signal needs TERM, HUP or INT");
+      if (!tok.next(arg, q2)) tok.bad("signal needs TERM, HUP or INT");
       const int sig = arg == "TERM" ? SIGTERM : arg == "HUP" ? SIGHUP : arg == "INT" ? SIGINT : 0;
-      if (sig == 0) bad(tok.line(), "unknown signal " + arg);
+      if (sig == 0) tok.bad("unknown signal " + arg);
       items.push_back({script_item::kind::signal, {}, 0, {}, sig});
     } else {
       for (auto& k : keys_of(tok, token, quoted))

@@ -8,6 +8,7 @@
 //                                      \" and \\ inside for a quote and a backslash)
 //   code N                             the one-character key with code N (0..255)
 //   wait S                             S virtual seconds pass while the program waits
+//                                      (S and T below finite and not negative)
 //   snapshot NAME                      the screen is recorded at the program's next wait
 //   at T KEY                           KEY is typed at virtual second T of the run (T from
 //                                      the start), whatever the program is doing then
@@ -18,6 +19,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/host.h"
 
 namespace console::headless {
 
@@ -30,7 +33,9 @@ struct script_item {
   int signal = 0;       // signal
 };
 
-// Throws std::invalid_argument with the item and its line for a bad script.
-std::vector<script_item> parse_script(std::string_view text);
+// Throws console::bad_setting for a bad script, naming source (where the
+// text came from), the line within that text and the item.
+std::vector<script_item> parse_script(std::string_view text,
+                                      const std::string& source = "key script");
 
 }  // namespace console::headless

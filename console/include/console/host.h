@@ -39,6 +39,14 @@ struct script_finished : std::runtime_error {
   script_finished() : std::runtime_error("key script finished") {}
 };
 
+// Thrown at start when a host's settings from the environment are wrong (a
+// key script that cannot be played, a bad CONSOLE_HOST or clock): a mistake
+// in how the program was started, as a bad argument is; programs end with
+// status 2.
+struct bad_setting : std::invalid_argument {
+  using std::invalid_argument::invalid_argument;
+};
+
 class host {
  public:
   virtual ~host() = default;
