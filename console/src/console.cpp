@@ -109,16 +109,30 @@ std::string console::poll_key() {
   return host_.poll_key();
 }
 
+std::string console::poll_key_mid_picture() { return host_.poll_key(); }
+
 std::string console::wait_key() { return wait_key_until(no_deadline); }
 
 std::string console::wait_key_until(double deadline_s) {
   present();
-  return host_.wait_key(deadline_s);
+  std::string key = host_.wait_key(deadline_s);
+  last_wait_end_s_ = host_.monotonic_seconds();
+  return key;
 }
 
 void console::wait_until(double deadline_s) {
   present();
   host_.wait_until(deadline_s);
+  last_wait_end_s_ = host_.monotonic_seconds();
+}
+
+void console::wait_frame_tick() {
+  const double due = last_wait_end_s_ + frame_tick_s;
+  wait_until(due);
+  // A host that wakes a little late (a window does, by part of a
+  // millisecond) counts the next tick from when this one was due, so that
+  // its lateness does not add up over an animation.
+  if (last_wait_end_s_ - due < frame_tick_s) last_wait_end_s_ = due;
 }
 
 void console::drop_typed_ahead() {

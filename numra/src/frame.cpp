@@ -25,8 +25,10 @@ void frame_step(numra_state& s) {
   put_object(m, obj_head, bx + 4, by - 5, s.head_shape);
 
   // One key per frame: Esc ends the scene before anything more is drawn,
-  // any other key is used up here and has no effect.
-  if (s.con.poll_key() == console::keys::esc) throw scene_abandoned();
+  // any other key is used up here and has no effect. The screen is not shown
+  // here: sight lines drawn for this frame stand over the last frame's, and
+  // only the frame the driver is about to draw holds them alone.
+  if (s.con.poll_key_mid_picture() == console::keys::esc) throw scene_abandoned();
 
   const offset a1 = s.arm_offset.at(static_cast<std::size_t>(s.arm1_shape));
   const int arm1_x = bx + a1.x, arm1_y = by + a1.y;
@@ -70,6 +72,13 @@ void draw_and_pace(numra_state& s) {
 }
 
 void pace_frame(numra_state& s) {
+  // A frame that asks for no delay (a sweep's step) stands for one tick of
+  // the console, so that the lesson is as long on every display.
+  if (s.frame_delay == 0) {
+    s.con.wait_frame_tick();
+    s.last_frame_time = s.con.clock_seconds();
+    return;
+  }
   // The time of day says how long the frame has stood; the wait itself runs
   // on the monotonic clock, so that no wait is spun and midnight cannot
   // stretch it. A reading below last_frame_time means the clock wrapped at

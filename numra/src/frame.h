@@ -33,7 +33,8 @@ inline constexpr std::array<int, 4> card_rows = {obj_card, obj_card_digit1, obj_
 void move_card(memory_block& m, int x, int y);
 
 // Draws the scene objects as they stand (no composition) and waits until
-// frame_delay twentieths of a second have passed since the previous frame.
+// frame_delay twentieths of a second have passed since the previous frame;
+// a frame_delay of 0 stands for one frame tick of the console.
 void draw_and_pace(numra_state& s);
 
 // The pacing half of draw_and_pace alone.

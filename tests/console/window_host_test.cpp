@@ -2,13 +2,15 @@
 // with SDL events as a user's keyboard and window manager would send them:
 // keys reach the program in order and the window's own keys do not, a close
 // is reported and the window goes on, Pause stops the program's clocks, and
-// every frame stays up for one display refresh.
+// a picture waits for the display's refresh without holding the program up.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "console/console.h"
 #include "console/keys.h"
@@ -150,17 +152,35 @@ TEST_F(window_host_test, pause_stops_the_program_and_its_clocks_until_pressed_ag
   EXPECT_LT(std::fabs(con_->clock_seconds() - tod0), real_s - 0.5);
 }
 
-TEST_F(window_host_test, a_new_frame_waits_until_the_last_one_was_up_for_a_refresh) {
+std::string file_bytes(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(window_host_test, a_picture_waits_for_the_refresh_in_a_wait_and_never_holds_the_program) {
+  // A slow display, four refreshes a second.
+  con_.reset();
+  host_.reset();
+  setenv("CONSOLE_REFRESH_HZ", "4", 1);
+  host_ = console::window::make_window_host("probe");
+  con_ = std::make_unique<console::console>(*host_);
+  unsetenv("CONSOLE_REFRESH_HZ");
   con_->write_text("1");
-  con_->poll_key();  // presents frame 1
-  const double t1 = console::system_time::monotonic_seconds();
+  con_->poll_key();  // shown at once: nothing was shown before
+  push_key(SDLK_F12);
+  con_->poll_key();
   con_->write_text("2");
-  con_->poll_key();  // frame 2 may not replace frame 1 before a refresh has passed
-  EXPECT_GE(console::system_time::monotonic_seconds() - t1, 1.0 / 60 - 0.002);
-  // An unchanged screen costs no wait.
-  const double t2 = console::system_time::monotonic_seconds();
-  for (int i = 0; i < 5; ++i) con_->poll_key();
-  EXPECT_LT(console::system_time::monotonic_seconds() - t2, 1.0 / 60);
+  const double t0 = console::system_time::monotonic_seconds();
+  push_key(SDLK_F12);
+  con_->poll_key();  // too early for the display: "1" stays, and the program goes on
+  EXPECT_LT(console::system_time::monotonic_seconds() - t0, 0.1);
+  con_->wait_until(con_->monotonic_seconds() + 0.3);  // the refresh comes: "2" is shown
+  push_key(SDLK_F12);
+  con_->poll_key();
+  const std::string first = file_bytes("probe-001.png");
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first, file_bytes("probe-002.png"));
+  EXPECT_NE(first, file_bytes("probe-003.png"));
 }
 
 }  // namespace

@@ -171,10 +171,11 @@ TEST(frame, pacing_holds_a_picture_for_frame_delay_twentieths) {
   const double t1 = r.host.now();
   frame_step(r.s);
   EXPECT_NEAR(r.host.now() - t1, 0.05, 1e-2);
+  // No delay: one tick of the console each, on the clock and not the display.
   r.s.frame_delay = 0;
   const double t2 = r.host.now();
   for (int i = 0; i < 10; ++i) frame_step(r.s);
-  EXPECT_EQ(r.host.now(), t2);
+  EXPECT_NEAR(r.host.now() - t2, 10 * console::frame_tick_s, 1e-9);
 }
 
 TEST(frame, a_frame_after_midnight_ends_its_wait_at_once) {

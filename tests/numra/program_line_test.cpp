@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "numra_run.h"
+#include "start_up.h"
 
 using namespace numra;
 using numra_test::numra_run;
@@ -37,6 +38,45 @@ TEST(read_program_line, sweeps_take_their_number_of_steps) {
     EXPECT_EQ(r.s.program_line, c.line);
     EXPECT_EQ(r.s.head_shape, 3);
   }
+}
+
+TEST(read_program_line, a_sweep_takes_one_tick_a_step) {
+  // Line 1: the frame before, 21 steps, the frame after. From the first
+  // step's drawing to the frame after's, the 21 steps have stood a tick each.
+  numra_run r;
+  r.started();
+  r.s.program_line = 1;
+  std::vector<double> drawn_at;
+  r.s.frame_observer = [&](const numra_state&) { drawn_at.push_back(r.host.now()); };
+  read_program_line(r.s);
+  ASSERT_EQ(drawn_at.size(), 23u);
+  EXPECT_NEAR(drawn_at[22] - drawn_at[1], 21 * console::frame_tick_s, 1e-9);
+}
+
+// A host that notes every picture it is given to show which holds sight
+// lines the driver has not yet drawn into a frame: the last frame with the
+// next step's lines over it, two pairs at once.
+struct watching_host : console::headless::headless_host {
+  using headless_host::headless_host;
+  void present(const console::screen_model& screen) override {
+    headless_host::present(screen);
+    ++shown;
+    if (screen.ega && screen.ega->lines_drawn_count > 0) ++with_undrawn_lines;
+  }
+  int shown = 0;
+  int with_undrawn_lines = 0;
+};
+
+TEST(read_program_line, every_picture_shown_holds_one_pair_of_sight_lines) {
+  watching_host host(numra_test::options("Enter", 12 * 3600.0));
+  console::console con(host);
+  numra_state s(con);
+  start_up(s);
+  s.program_line = 1;
+  const int before = host.shown;
+  read_program_line(s);
+  EXPECT_GE(host.shown - before, 21);
+  EXPECT_EQ(host.with_undrawn_lines, 0);
 }
 
 TEST(read_program_line, the_sight_lines_reach_the_end_of_the_sweep) {

@@ -5,6 +5,8 @@
 //   g  switches to graphics mode and draws lines and text into the EGA memory
 //   b  rings the bell
 //   l  (in graphics mode) draws one more short line, a few picture lines only
+//   s  (in graphics mode) plays 21 frames of a line each, paced by the
+//      console's frame tick, and prints "sweep SECONDS" (the time they took)
 //   x  makes the X server refuse a request (a window that does not exist) and
 //      prints "x error survived": such an error must not end the program
 //   q  ends; closing the window prints "close" and ends.
@@ -84,6 +86,17 @@ int main() {
         console::draw_line(con.ega(), 300, 100 + 3 * lines, 360, 102 + 3 * lines, 10 + lines % 6);
         ++lines;
         con.touch();
+        continue;
+      }
+      if (key == "s" && con.mode() == console::screen_mode::graphics) {
+        const double start = con.monotonic_seconds();
+        for (int step = 0; step < 21; ++step) {
+          console::draw_line(con.ega(), 100 + 6 * step, 300, 400, 330, 15, 0x5555);
+          con.touch();
+          con.wait_frame_tick();
+        }
+        std::printf("sweep %.3f\n", con.monotonic_seconds() - start);
+        std::fflush(stdout);
         continue;
       }
       if (con.mode() == console::screen_mode::text) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <limits>
 #include <numeric>
@@ -85,6 +86,8 @@ class window_host final : public host {
     choose_drawing();
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refresh_s_ = 1.0 / mode.refresh_rate;
+    // A display's refresh as if stated by the display (for trying a pace).
+    if (const char* hz = std::getenv("CONSOLE_REFRESH_HZ"); hz && std::atof(hz) > 0) refresh_s_ = 1.0 / std::atof(hz);
     SDL_StartTextInput();
     argb_.assign(picture_pixels, 0);
   }
@@ -99,10 +102,12 @@ class window_host final : public host {
     const bool changed = screen.generation != shown_generation_ || screen.mode != shown_mode_;
     if (!changed && !needs_redraw()) return;
     if (!visible_) return;  // nothing is seen; the next expose draws it
-    // Every distinct frame stays up for at least one display refresh, so that
-    // a fast animation is seen frame by frame rather than skipped, and no
-    // refresh gets two presents.
-    draw_after_refresh();
+    // At most one present a refresh. A picture that comes before the
+    // refresh is ready waits for it in the program's next wait, and is
+    // skipped when the program draws another first: the program's pace is
+    // its own clock's (frames stand a tick or more), never the display's.
+    if (refresh_ready()) draw();
+    else pending_ = true;
   }
 
   std::string poll_key() override {
@@ -209,6 +214,7 @@ class window_host final : public host {
     return screen_ && visible_ && screen_->mode == screen_mode::text && screen_->cursor.shown;
   }
   bool needs_redraw() const { return redraw_ || (blinking() && cursor_lit_at(real_now()) != shown_lit_); }
+  bool refresh_ready() const { return real_now() >= last_present_s_ + refresh_s_; }
 
   // Waits for events until real time `until_s` (or a housekeeping moment),
   // handles them, and redraws when the window or the cursor asks for it.
@@ -217,6 +223,7 @@ class window_host final : public host {
     if (blinking()) wake = std::min(wake, next_blink_change(real_now()));
     if (title_notice_until_s_ > 0) wake = std::min(wake, title_notice_until_s_);
     if (audio_) wake = std::min(wake, audio_close_s_);
+    if (pending_ || needs_redraw()) wake = std::min(wake, last_present_s_ + refresh_s_);
     wait_for_events(wake);
     housekeeping();
   }
@@ -229,15 +236,7 @@ class window_host final : public host {
     }
     if (audio_ && now >= audio_close_s_) close_audio();
     // At most one present a refresh, even for redraws.
-    if (screen_ && visible_ && needs_redraw()) draw_after_refresh();
-  }
-
-  // Draws once the last frame has been up for a display refresh (if the
-  // window is still to be seen then).
-  void draw_after_refresh() {
-    const double ready = last_present_s_ + refresh_s_;
-    while (real_now() < ready) wait_for_events(ready);
-    if (visible_) draw();
+    if (screen_ && visible_ && (pending_ || needs_redraw()) && refresh_ready()) draw();
   }
 
   // One blocking wait for events, at most until real time `until_s` and at
@@ -351,8 +350,13 @@ class window_host final : public host {
   // Into a new numbered file, never through a link or over a file there.
   void screenshot() {
     if (!screen_) return;
+    // The picture as the window shows it: a program in the middle of
+    // drawing one is not caught half done.
     std::vector<std::uint8_t> pixels(picture_pixels);
-    render_screen(*screen_, shown_lit_, pixels);
+    if (shown_generation_ == std::numeric_limits<std::uint64_t>::max())
+      render_screen(*screen_, shown_lit_, pixels);
+    else
+      std::copy(picture_.indices().begin(), picture_.indices().end(), pixels.begin());
     try {
       numbered_file file = create_numbered_file(title_, "png");
       const bool written = write_png(pixels, file.stream.get());
@@ -418,6 +422,7 @@ class window_host final : public host {
     shown_mode_ = screen_->mode;
     shown_lit_ = lit;
     redraw_ = false;
+    pending_ = false;
   }
 
   static picture_area merge(const picture_area& a, const picture_area& b) {
@@ -557,6 +562,7 @@ class window_host final : public host {
   screen_mode shown_mode_ = screen_mode::text;
   bool shown_lit_ = true;
   bool redraw_ = true;
+  bool pending_ = false;  // a picture presented waits for the refresh
   bool visible_ = true;
   bool fullscreen_ = false;
   double refresh_s_ = 1.0 / 60;

@@ -18,6 +18,12 @@
 
 namespace console {
 
+// The shortest time a picture of an animation stands: a frame that asks for no
+// time of its own still lasts one tick, on the program's clock, so that an
+// animation takes as long in the headless host's virtual time, in a window at
+// any display refresh and in a recording.
+inline constexpr double frame_tick_s = 1.0 / 60;
+
 class console {
  public:
   explicit console(host& h);
@@ -54,6 +60,9 @@ class console {
   // --- keys and time -------------------------------------------------------
   // A waiting key or "" at once (key convention in keys.h).
   std::string poll_key();
+  // The same without showing the screen first: for a program in the middle
+  // of a picture (lines drawn, the frame not yet), which its next wait shows.
+  std::string poll_key_mid_picture();
   // Blocks until a key comes.
   std::string wait_key();
   // Blocks until a key comes or monotonic_seconds() reaches deadline_s; "" then.
@@ -62,6 +71,9 @@ class console {
   void wait_until(double deadline_s);
   // Polls until no key waits.
   void drop_typed_ahead();
+  // Blocks until frame_tick_s has passed since the last wait ended (at once
+  // if it has); keys stay queued.
+  void wait_frame_tick();
 
   // Seconds since midnight, single precision, as the time-of-day clock gives.
   float clock_seconds();
@@ -93,6 +105,7 @@ class console {
   host& host_;
   screen_model screen_{};
   printer printer_{};
+  double last_wait_end_s_ = 0;  // monotonic
   std::uint32_t random_state_ = 0;
   bool random_seeded_ = false;
 };
