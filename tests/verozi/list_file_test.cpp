@@ -187,12 +187,11 @@ const std::string utf8_lines =
 
 INSTANTIATE_TEST_SUITE_P(
     cases, list_file_written_as_read,
-    ::testing::Values(
-        as_read_case{"UTF-8 without a mark", utf8_lines, verozi::text_encoding::utf8},
-        as_read_case{"UTF-8 with a mark", "\xEF\xBB\xBF" + utf8_lines,
-                     verozi::text_encoding::utf8_with_mark},
-        as_read_case{"code page 437", cp("\"BJÖRN\",\"BEAR ─ BJÖRN\",1,2\r\n"),
-                     verozi::text_encoding::cp437}),
+    ::testing::Values(as_read_case{"UTF-8 without a mark", utf8_lines, verozi::text_encoding::utf8},
+                      as_read_case{"UTF-8 with a mark", "\xEF\xBB\xBF" + utf8_lines,
+                                   verozi::text_encoding::utf8_with_mark},
+                      as_read_case{"code page 437", cp("\"BJÖRN\",\"BEAR ─ BJÖRN\",1,2\r\n"),
+                                   verozi::text_encoding::cp437}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(list_file_written_as_read, a_changed_text_is_written_from_what_the_program_holds) {

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <utility>
 #include <vector>
-#include <sstream>
 
 #include "console/cp437.h"
 #include "headless/headless_host.h"
@@ -203,8 +203,7 @@ TEST_P(recovery_order, takes_the_first_folder_that_takes_a_new_file) {
   const std::string shown = std::string(c.expected).rfind("work/", 0) == 0
                                 ? expected.filename().string()
                                 : expected.string();
-  EXPECT_NE(std::string::npos, saved.report.find("den finns nu i " + shown + " ("))
-      << saved.report;
+  EXPECT_NE(std::string::npos, saved.report.find("den finns nu i " + shown + " (")) << saved.report;
   EXPECT_NE(std::string::npos, saved.report.find("ORD/GLOSOR.TXT.save")) << saved.report;
   if (c.taken_in_home) {
     EXPECT_EQ("older", slurp(dir_ / "home/GLOSOR.TXT.save"));
@@ -214,13 +213,10 @@ TEST_P(recovery_order, takes_the_first_folder_that_takes_a_new_file) {
 INSTANTIATE_TEST_SUITE_P(
     cases, recovery_order,
     ::testing::Values(
-        elsewhere_case{"the current folder next", false, false, false,
-                       "work/GLOSOR.TXT.save"},
+        elsewhere_case{"the current folder next", false, false, false, "work/GLOSOR.TXT.save"},
         elsewhere_case{"then the home folder", true, false, false, "home/GLOSOR.TXT.save"},
-        elsewhere_case{"never over a file there", true, false, true,
-                       "home/GLOSOR.TXT.save.1"},
-        elsewhere_case{"then the temporary folder", true, true, false,
-                       "tmp/GLOSOR.TXT.save"}),
+        elsewhere_case{"never over a file there", true, false, true, "home/GLOSOR.TXT.save.1"},
+        elsewhere_case{"then the temporary folder", true, true, false, "tmp/GLOSOR.TXT.save"}),
     [](const auto& info) { return std::to_string(info.index); });
 
 struct handler_case {

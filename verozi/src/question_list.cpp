@@ -52,9 +52,9 @@ void keep_copy_of_damaged(verozi_state& s, const std::filesystem::path& file) {
   try {
     add_end_report(s, recovery_report(write_recovery_copy(s, base)));
   } catch (const console::failure& f) {
-    add_end_report(s, "verozi: " + file.string() +
-                          " skrevs bara delvis, och listan kunde inte skrivas till en fil: " +
-                          f.what());
+    add_end_report(
+        s, "verozi: " + file.string() +
+               " skrevs bara delvis, och listan kunde inte skrivas till en fil: " + f.what());
   }
 }
 

@@ -72,8 +72,8 @@ fs::path temp_folder() {
 std::vector<fs::path> recovery_folders(const fs::path& own) {
   std::vector<fs::path> folders;
   std::vector<fs::path> seen;
-  for (const fs::path& f : {own.empty() ? fs::path(".") : own, fs::path("."), home_folder(),
-                            temp_folder()}) {
+  for (const fs::path& f :
+       {own.empty() ? fs::path(".") : own, fs::path("."), home_folder(), temp_folder()}) {
     if (f.empty()) continue;
     std::error_code ec;
     fs::path key = fs::weakly_canonical(f, ec);
@@ -109,8 +109,7 @@ recovery_copy write_recovery_copy(const verozi_state& s, const fs::path& base) {
   for (const fs::path& folder : recovery_folders(base.parent_path())) {
     std::string fault;
     try {
-      if (auto written = write_in_folder(folder, base.filename(), bytes))
-        return {*written, faults};
+      if (auto written = write_in_folder(folder, base.filename(), bytes)) return {*written, faults};
       fault = "no free name in " + folder.string();
     } catch (const console::failure& f) {
       fault = f.what();
