@@ -1,11 +1,14 @@
 // verozi's command line: the program takes no arguments but these.
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/host_factory.h"
+#include "conversion.h"
 #include "main_screen.h"
 #include "unsaved_changes.h"
 
@@ -13,6 +16,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Användning: verozi [--window]\n"
+    "       verozi --import FIL [--to NAMN] | --export NAMN FIL\n"
     "Förhör av frågelistor (glosor och liknande) på en textskärm.\n"
     "\n"
     "  --window   visa programmet i ett eget fönster i stället för i terminalen\n"
@@ -24,10 +28,14 @@ constexpr const char* kUsage =
 int main(int argc, char** argv) {
   console::host_choice choice;
   choice.window_title = "verozi";
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (verozi::list_formats::is_conversion(args))
+    return verozi::list_formats::run_conversion(args, std::cout, std::cerr);
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
+      std::fputs(verozi::list_formats::conversion_usage, stdout);
       return 0;
     }
     if (arg == "--version") {

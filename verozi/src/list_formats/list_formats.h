@@ -1,0 +1,76 @@
+// Word lists in other programs' formats: CSV and TSV (spreadsheets, flashcard
+// exports) and KVTML 2 (vocabulary trainers' XML).
+//
+// A reader turns a file's bytes into found pairs: UTF-8 texts as the file has
+// them, with the line each came from, plus notices for the report. checked_pairs
+// then makes list pairs of them (code page 437, trimmed, counters checked),
+// skipping and reporting what no list can hold. A writer turns list pairs into
+// a file's bytes. Nothing here touches the screen or the disk.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state.h"
+
+namespace verozi::list_formats {
+
+enum class format { csv, tsv, kvtml };
+
+// Bytes past this are no word list; the reader refuses them with a message.
+inline constexpr std::size_t max_input_bytes = 16 << 20;
+
+// A text longer than this no one types; the list file is not meant for it.
+inline constexpr std::size_t max_text_length = 1000;
+
+struct notice {
+  std::size_t line = 0;  // 0: the file as a whole
+  std::string text;      // UTF-8
+};
+
+struct found_pair {
+  std::size_t line = 0;
+  std::string question;  // UTF-8
+  std::string answer;
+  // The counters as the file writes them, when it has a place for them.
+  std::optional<std::string> errors;
+  std::optional<std::string> tries;
+};
+
+struct read_result {
+  std::vector<found_pair> pairs;
+  std::vector<notice> notices;
+  std::string what;   // how the file was read ("CSV, UTF-8, semikolon")
+  std::string error;  // not empty: the file cannot be read at all
+};
+
+read_result read_delimited(std::string_view bytes, format f);  // csv or tsv
+
+// question and answer: 1-based positions of the languages in the file's list
+// of identifiers.
+struct kvtml_columns {
+  int question = 1;
+  int answer = 2;
+};
+read_result read_kvtml(std::string_view bytes, kvtml_columns columns);
+
+struct checked_list {
+  std::vector<question_pair> pairs;
+  std::vector<std::size_t> lines;  // where each pair came from
+  std::vector<notice> notices;
+  std::size_t skipped = 0;
+  std::size_t lower_case_answers = 0;  // pairs whose answer "Versaler" cannot type
+};
+
+// The found pairs as list pairs; with capitals, in capitals as "Versaler"
+// would store them typed.
+checked_list checked_pairs(const std::vector<found_pair>& found, bool capitals);
+
+std::string write_csv(const std::vector<question_pair>& pairs);
+std::string write_tsv(const std::vector<question_pair>& pairs);
+std::string write_kvtml(const std::vector<question_pair>& pairs, std::string_view title_utf8);
+
+}  // namespace verozi::list_formats
