@@ -6,16 +6,20 @@
 #
 #   fuzz/run_fuzz.sh TARGET [OUT_DIR] [SECONDS]
 #
-# TARGET is list_file (verozi's list file reader and writer) or bsave (numra's
-# resource file reader, picture check and driver).
+# TARGET is list_file (verozi's list file reader and writer), bsave (numra's
+# resource file reader, picture check and driver), delimited or kvtml (verozi's
+# readers of CSV and TSV, and of KVTML).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-target="${1:?usage: run_fuzz.sh list_file|bsave [OUT_DIR] [SECONDS]}"
+target="${1:?usage: run_fuzz.sh list_file|bsave|delimited|kvtml [OUT_DIR] [SECONDS]}"
 out="${2:-$here/build/fuzz}"
 seconds="${3:-${FUZZ_SECONDS:-25}}"
 cxx="${FUZZ_CXX:-clang++}"
 mkdir -p "$out"
 
+main="$target"
+defines=()
+libs=()
 case "$target" in
   list_file)
     sources=("$here/verozi/src/list_file.cpp" "$here/console/src/cp437.cpp"
@@ -31,12 +35,27 @@ case "$target" in
     seeds=("$here/fuzz/corpus/bsave")
     max_len=16384
     ;;
+  delimited | kvtml)
+    # One source for both readers of other programs' lists; a define chooses.
+    main=list_formats
+    sources=("$here/verozi/src/list_file.cpp" "$here/console/src/cp437.cpp"
+      "$here/console/src/failure.cpp")
+    # The command-line front is no reader, and it needs the line input.
+    for s in "$here"/verozi/src/list_formats/*.cpp; do
+      [ "$(basename "$s")" = conversion.cpp ] || sources+=("$s")
+    done
+    includes=("$here/console/include" "$here/verozi/src" "$here/verozi/src/list_formats")
+    [ "$target" = kvtml ] && defines=(-DFUZZ_KVTML)
+    libs=(-lcsv -lpugixml)
+    seeds=("$here/fuzz/corpus/$target")
+    max_len=16384
+    ;;
   *)
     echo "run_fuzz.sh: no fuzz target $target" >&2
     exit 2
     ;;
 esac
-sources=("$here/fuzz/${target}_fuzz.cpp" "${sources[@]}")
+sources=("$here/fuzz/${main}_fuzz.cpp" "${sources[@]}")
 
 binary="$out/${target}_fuzz"
 rebuild=0
@@ -49,7 +68,7 @@ if [ $rebuild -eq 1 ]; then
   echo "fuzz: building $binary with $cxx"
   "$cxx" -std=c++20 -O1 -g -fno-omit-frame-pointer \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    "${includes[@]/#/-I}" "${sources[@]}" -o "$binary"
+    "${defines[@]}" "${includes[@]/#/-I}" "${sources[@]}" "${libs[@]}" -o "$binary"
 fi
 
 # The checked-in seeds stay as they are; new inputs go to a corpus of the run.

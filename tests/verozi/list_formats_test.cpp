@@ -62,7 +62,7 @@ TEST_P(list_formats_import, reads_pairs_and_says_what_it_changed) {
   const import_case& c = GetParam();
   const lf::read_result r = read(c.bytes, c.format, c.columns);
   ASSERT_EQ("", r.error) << c.what;
-  const lf::checked_list list = lf::checked_pairs(r.pairs, false);
+  const lf::checked_list list = lf::checked_pairs(r.pairs, lf::in_capitals, false);
   EXPECT_EQ(c.pairs, list.pairs) << c.what;
   std::vector<lf::notice> notices = r.notices;
   notices.insert(notices.end(), list.notices.begin(), list.notices.end());
@@ -222,10 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(list_formats_import, capitals_are_stored_as_versaler_would_type_them) {
   const auto r = lf::read_delimited("b\xC3\xA4r,caf\xC3\xA9 \xC3\xA0 la\n", lf::format::csv);
-  const auto as_typed = lf::checked_pairs(r.pairs, true);
+  const auto as_typed = lf::checked_pairs(r.pairs, lf::in_capitals, true);
   EXPECT_EQ(std::vector{pair("BÄR", "CAFÉ à LA")}, as_typed.pairs);
   EXPECT_EQ(0u, as_typed.lower_case_answers);
-  const auto as_is = lf::checked_pairs(r.pairs, false);
+  const auto as_is = lf::checked_pairs(r.pairs, lf::in_capitals, false);
   EXPECT_EQ(std::vector{pair("bär", "café à la")}, as_is.pairs);
   EXPECT_EQ(1u, as_is.lower_case_answers);
 }

@@ -32,10 +32,11 @@ std::string changes_clause(const char* which, const std::vector<changed_characte
   return out;
 }
 
-std::string in_capitals(const std::string& cp437) {
-  std::string out;
-  for (char ch : cp437) out += capitals_of_key(std::string(1, ch));
-  return out;
+// As a typed text is kept: without blanks at either end.
+std::string trim_blanks(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::optional<std::int16_t> counter(const std::string& text) {
@@ -49,7 +50,8 @@ std::optional<std::int16_t> counter(const std::string& text) {
 
 }  // namespace
 
-checked_list checked_pairs(const std::vector<found_pair>& found, bool capitals) {
+checked_list checked_pairs(const std::vector<found_pair>& found, capitals_of_text capitals,
+                           bool store_in_capitals) {
   checked_list out;
   for (const found_pair& f : found) {
     auto skip = [&](const std::string& why) {
@@ -98,10 +100,10 @@ checked_list checked_pairs(const std::vector<found_pair>& found, bool capitals) 
                                            " tecken; ett svar kan bara skrivas med " +
                                            std::to_string(text_length)});
     }
-    if (capitals) {
-      p.question = in_capitals(p.question);
-      p.answer = in_capitals(p.answer);
-    } else if (in_capitals(p.answer) != p.answer) {
+    if (store_in_capitals) {
+      p.question = capitals(p.question);
+      p.answer = capitals(p.answer);
+    } else if (capitals(p.answer) != p.answer) {
       ++out.lower_case_answers;
     }
     out.pairs.push_back(std::move(p));

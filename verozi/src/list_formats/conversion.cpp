@@ -10,12 +10,19 @@
 #include <system_error>
 
 #include "console/failure.h"
+#include "line_input.h"
 #include "list_file.h"
 #include "list_formats.h"
 
 namespace verozi::list_formats {
 
 namespace fs = std::filesystem;
+
+std::string in_capitals(const std::string& cp437) {
+  std::string out;
+  for (char ch : cp437) out += capitals_of_key(std::string(1, ch));
+  return out;
+}
 
 const char* const conversion_usage =
     "  --import FIL [--to NAMN] [--format F] [--columns I,J] [--capitals] [--force]\n"
@@ -206,7 +213,7 @@ int run_import(const options& o, std::ostream& out, std::ostream& err) {
     err << "verozi: " << input.string() << ": " << r.error << "\n";
     return 1;
   }
-  const checked_list list = checked_pairs(r.pairs, o.capitals);
+  const checked_list list = checked_pairs(r.pairs, in_capitals, o.capitals);
   out << input.string() << ": " << r.what << "\n";
   std::vector<notice> notices = r.notices;
   notices.insert(notices.end(), list.notices.begin(), list.notices.end());

@@ -18,6 +18,9 @@ bool is_conversion(const std::vector<std::string>& args);
 // Runs the conversion; the exit status: 0 done, 1 failed, 2 arguments wrong.
 int run_conversion(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// A code page 437 text as "Versaler" would store it typed.
+std::string in_capitals(const std::string& cp437);
+
 // The options, for verozi --help.
 extern const char* const conversion_usage;
 

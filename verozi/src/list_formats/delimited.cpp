@@ -259,7 +259,8 @@ read_result read_delimited(std::string_view bytes, format f) {
     }
     if (first_row) {
       first_row = false;
-      if (is_header(r, parsed.records)) {
+      // Flashcard exports have no header, and a pair like "ord", "word" is no header.
+      if (f == format::csv && is_header(r, parsed.records)) {
         out.notices.push_back({r.line, "rubrikrad, hoppades över"});
         continue;
       }

@@ -65,9 +65,13 @@ struct checked_list {
   std::size_t lower_case_answers = 0;  // pairs whose answer "Versaler" cannot type
 };
 
-// The found pairs as list pairs; with capitals, in capitals as "Versaler"
-// would store them typed.
-checked_list checked_pairs(const std::vector<found_pair>& found, bool capitals);
+// A code page 437 text as "Versaler" would store it typed (the line input's
+// conversion, handed in so that this module needs no screen).
+using capitals_of_text = std::string (*)(const std::string& cp437);
+
+// The found pairs as list pairs; with store_in_capitals, turned by capitals.
+checked_list checked_pairs(const std::vector<found_pair>& found, capitals_of_text capitals,
+                           bool store_in_capitals);
 
 std::string write_csv(const std::vector<question_pair>& pairs);
 std::string write_tsv(const std::vector<question_pair>& pairs);
