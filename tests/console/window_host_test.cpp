@@ -1,23 +1,40 @@
 // The window host with a real SDL window on the off-screen video driver, fed
-// with SDL events as a user's keyboard and window manager would send them:
-// keys reach the program in order and the window's own keys do not, a close
-// is reported and the window goes on, Pause stops the program's clocks, and
-// a picture waits for the display's refresh without holding the program up.
+// with SDL events as a user's keyboard and window manager would send them, on
+// a virtual clock: keys reach the program in order and the window's own keys
+// do not, a close is reported and the window goes on, Pause stops the
+// program's clocks, and a picture waits for the display's refresh without
+// holding the program up.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
 #include "console/console.h"
 #include "console/keys.h"
-#include "console/system_time.h"
 #include "window/window_host.h"
 
 namespace {
+
+// Real time for the host that passes only when the host would wait: by as
+// much as it would wait (a slice at most), at once. A test puts events in on
+// a wait, as a user would at that moment.
+class virtual_clock final : public console::window::window_clock {
+ public:
+  double t = 1000.0;
+  std::function<void()> on_wait;
+  double now() override { return t; }
+  double block_for(double until_s, double slice_s) override {
+    t = std::max(t, std::min(until_s, t + slice_s));
+    if (on_wait) on_wait();
+    return 0;
+  }
+};
 
 class window_host_test : public testing::Test {
  protected:
@@ -33,7 +50,8 @@ class window_host_test : public testing::Test {
     std::filesystem::create_directories(dir_);
     old_dir_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
-    host_ = console::window::make_window_host("probe");
+    clock_ = std::make_shared<virtual_clock>();
+    host_ = console::window::make_window_host("probe", clock_);
     con_ = std::make_unique<console::console>(*host_);
   }
   void TearDown() override {
@@ -65,6 +83,7 @@ class window_host_test : public testing::Test {
   }
 
   std::filesystem::path dir_, old_dir_;
+  std::shared_ptr<virtual_clock> clock_;
   std::unique_ptr<console::host> host_;
   std::unique_ptr<console::console> con_;
 };
@@ -121,35 +140,25 @@ TEST_F(window_host_test, a_deadline_ends_the_wait_for_a_key) {
   const double t0 = con_->monotonic_seconds();
   EXPECT_EQ("", con_->wait_key_until(t0 + 0.05));
   EXPECT_GE(con_->monotonic_seconds(), t0 + 0.05);
-}
-
-Uint32 push_pause_and_a_key(Uint32, void*) {
-  SDL_Event ev{};
-  ev.type = SDL_KEYDOWN;
-  ev.key.keysym.sym = SDLK_PAUSE;
-  SDL_PushEvent(&ev);
-  SDL_Event text{};
-  text.type = SDL_TEXTINPUT;
-  SDL_strlcpy(text.text.text, "z", sizeof text.text.text);
-  SDL_PushEvent(&text);
-  return 0;
+  EXPECT_LT(con_->monotonic_seconds(), t0 + 0.5);  // not a slice more
 }
 
 TEST_F(window_host_test, pause_stops_the_program_and_its_clocks_until_pressed_again) {
   push_key(SDLK_PAUSE);
   push_text("x");  // typed while paused: not for the program
-  SDL_AddTimer(800, push_pause_and_a_key, nullptr);
-  const double real0 = console::system_time::monotonic_seconds();
+  const double real0 = clock_->t;
+  clock_->on_wait = [&] {
+    if (clock_->t < real0 + 5) return;
+    push_key(SDLK_PAUSE);
+    push_text("z");
+    clock_->on_wait = nullptr;
+  };
   const double mono0 = con_->monotonic_seconds();
-  const double tod0 = con_->clock_seconds();
   EXPECT_EQ("z", con_->wait_key());
-  const double real_s = console::system_time::monotonic_seconds() - real0;
-  EXPECT_GE(real_s, 0.79);
-  // The paused time is not on the program's clocks. The margin leaves room
-  // for the unpaused moments around the pause on a machine busy with other
-  // tests (80 ms has been seen under the sanitizers).
-  EXPECT_LT(con_->monotonic_seconds() - mono0, real_s - 0.5);
-  EXPECT_LT(std::fabs(con_->clock_seconds() - tod0), real_s - 0.5);
+  EXPECT_GE(clock_->t - real0, 5.0);
+  // The paused time is not on the program's clock: only the moment before
+  // the host saw the key is.
+  EXPECT_LE(con_->monotonic_seconds() - mono0, 0.5);
 }
 
 std::string file_bytes(const char* name) {
@@ -162,7 +171,7 @@ TEST_F(window_host_test, a_picture_waits_for_the_refresh_in_a_wait_and_never_hol
   con_.reset();
   host_.reset();
   setenv("CONSOLE_REFRESH_HZ", "4", 1);
-  host_ = console::window::make_window_host("probe");
+  host_ = console::window::make_window_host("probe", clock_);
   con_ = std::make_unique<console::console>(*host_);
   unsetenv("CONSOLE_REFRESH_HZ");
   con_->write_text("1");
@@ -170,10 +179,10 @@ TEST_F(window_host_test, a_picture_waits_for_the_refresh_in_a_wait_and_never_hol
   push_key(SDLK_F12);
   con_->poll_key();
   con_->write_text("2");
-  const double t0 = console::system_time::monotonic_seconds();
+  const double t0 = clock_->t;
   push_key(SDLK_F12);
   con_->poll_key();  // too early for the display: "1" stays, and the program goes on
-  EXPECT_LT(console::system_time::monotonic_seconds() - t0, 0.1);
+  EXPECT_EQ(t0, clock_->t);
   con_->wait_until(con_->monotonic_seconds() + 0.3);  // the refresh comes: "2" is shown
   push_key(SDLK_F12);
   con_->poll_key();

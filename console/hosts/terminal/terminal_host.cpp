@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/end_signals.h"
 #include "console/cp437.h"
 #include "console/keys.h"
 #include "console/system_time.h"
@@ -23,10 +24,7 @@
 namespace console::terminal {
 namespace {
 
-std::atomic<int> pending_signal{0};
 std::atomic<bool> curses_active{false};
-
-void on_end_signal(int sig) { pending_signal.store(sig); }
 
 // A crash must not leave the terminal in raw mode: restore it, then die of the
 // same signal. endwin is not async-signal-safe, but the process is lost anyway.
@@ -37,11 +35,7 @@ void on_crash_signal(int sig) {
 }
 
 void install_signal_handlers() {
-  struct sigaction sa{};
-  sa.sa_handler = on_end_signal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no SA_RESTART: a blocked read must return so the signal is seen
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) sigaction(sig, &sa, nullptr);
+  end_signals::install();
   struct sigaction crash{};
   crash.sa_handler = on_crash_signal;
   sigemptyset(&crash.sa_mask);
@@ -205,9 +199,7 @@ class terminal_host final : public host {
     needs_full_redraw_ = true;
   }
 
-  void check_signal() {
-    if (const int sig = pending_signal.exchange(0)) throw terminated(sig);
-  }
+  static void check_signal() { end_signals::throw_if_pending(); }
 
   // get_wch gives ERR both when no key came in time and when the input has
   // ended (the pty closed under a program that left its session, so no SIGHUP

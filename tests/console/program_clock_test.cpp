@@ -1,0 +1,78 @@
+// The program's clock against the real one, as a table of transitions on a
+// virtual clock: each row is a moment of real time, what happens then, and
+// what the clock must say afterwards.
+#include "console/program_clock.h"
+
+#include <gtest/gtest.h>
+
+#include "console/host.h"
+
+namespace {
+
+enum class act { none, pause, resume, toggle };
+
+struct row {
+  double real_s;
+  act what;
+  double program_s;  // program_at(real_s) after the act
+  bool paused;
+  double real_for_one_more_s;  // real_when(program_s + 1, real_s)
+};
+
+const char* name(act a) {
+  switch (a) {
+    case act::pause:
+      return "pause";
+    case act::resume:
+      return "resume";
+    case act::toggle:
+      return "toggle";
+    case act::none:
+      break;
+  }
+  return "look";
+}
+
+TEST(program_clock, follows_real_time_and_stands_still_while_paused) {
+  constexpr double inf = console::no_deadline;
+  const row rows[] = {
+      {100.0, act::none, 100.0, false, 101.0},    // starts at real time
+      {102.5, act::none, 102.5, false, 103.5},    // runs with it
+      {103.0, act::pause, 103.0, true, inf},      // paused: no deadline comes
+      {110.0, act::none, 103.0, true, inf},       // stands still
+      {110.0, act::pause, 103.0, true, inf},      // a second pause changes nothing
+      {111.0, act::resume, 103.0, false, 112.0},  // goes on from where it stood
+      {111.5, act::resume, 103.5, false, 112.5},  // a second resume changes nothing
+      {112.0, act::toggle, 104.0, true, inf},    {120.0, act::toggle, 104.0, false, 121.0},
+      {130.0, act::none, 114.0, false, 131.0},
+  };
+  console::program_clock clock(100.0);
+  for (const row& r : rows) {
+    switch (r.what) {
+      case act::pause:
+        clock.pause(r.real_s);
+        break;
+      case act::resume:
+        clock.resume(r.real_s);
+        break;
+      case act::toggle:
+        clock.toggle_pause(r.real_s);
+        break;
+      case act::none:
+        break;
+    }
+    SCOPED_TRACE(testing::Message() << name(r.what) << " at real " << r.real_s);
+    EXPECT_DOUBLE_EQ(r.program_s, clock.program_at(r.real_s));
+    EXPECT_EQ(r.paused, clock.paused());
+    EXPECT_DOUBLE_EQ(r.real_for_one_more_s, clock.real_when(r.program_s + 1, r.real_s));
+    EXPECT_DOUBLE_EQ(r.real_s - r.program_s, clock.lag_at(r.real_s));
+  }
+}
+
+TEST(program_clock, a_moment_already_passed_is_now_and_no_deadline_never_comes) {
+  console::program_clock clock(10.0);
+  EXPECT_DOUBLE_EQ(15.0, clock.real_when(12.0, 15.0));
+  EXPECT_EQ(console::no_deadline, clock.real_when(console::no_deadline, 15.0));
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// The surface presenter sends only the band of lines a frame changed: the
+// window must then hold exactly what a whole redraw of the same picture would
+// give, at a size where every picture line starts on a window line and at one
+// where only every 7th does.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "console/picture.h"
+#include "window/presenter.h"
+
+namespace {
+
+struct sdl_video {
+  sdl_video() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+  }
+  ~sdl_video() { SDL_Quit(); }
+  bool ok = false;
+};
+
+std::vector<std::uint32_t> window_pixels(SDL_Window* w) {
+  SDL_Surface* s = SDL_GetWindowSurface(w);
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+  for (int y = 0; y < s->h; ++y)
+    std::memcpy(&out[static_cast<std::size_t>(y * s->w)],
+                static_cast<const char*>(s->pixels) + y * s->pitch,
+                static_cast<std::size_t>(s->w) * 4);
+  return out;
+}
+
+// A picture of stripes, so that scaling blends different colours everywhere.
+console::screen_model striped() {
+  console::screen_model s;
+  s.mode = console::screen_mode::graphics;
+  s.ega = std::make_unique<console::ega_memory>();
+  for (int y = 0; y < 350; ++y)
+    for (int x = 0; x < 640; ++x) s.ega->set_pixel(x, y, (x / 3 + y / 2) % 16);
+  return s;
+}
+
+// The largest difference in any colour channel of any pixel.
+int largest_difference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+  int most = 0;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    for (int shift : {0, 8, 16})
+      most = std::max(most, std::abs(static_cast<int>((a[i] >> shift) & 255) -
+                                     static_cast<int>((b[i] >> shift) & 255)));
+  return most;
+}
+
+TEST(surface_presenter, a_changed_band_looks_as_the_whole_picture_redrawn) {
+  sdl_video video;
+  ASSERT_TRUE(video.ok) << SDL_GetError();
+  // At 750 lines SDL's fixed-point ratio of the band's rectangles differs in
+  // its last bits from the whole picture's: a blend may come out 2 of 255 off.
+  struct {
+    int h, tolerance;
+  } const cases[] = {{700, 0}, {750, 2}};
+  for (const auto& c : cases) {
+    const int h = c.h;
+    SCOPED_TRACE(testing::Message() << h << " lines");
+    const int w = h * 4 / 3;
+    SDL_Window* banded = SDL_CreateWindow("banded", 0, 0, w, h, 0);
+    SDL_Window* whole = SDL_CreateWindow("whole", 0, 0, w, h, 0);
+    ASSERT_TRUE(banded && whole) << SDL_GetError();
+    {
+      auto p = console::window::make_surface_presenter(banded);
+      auto q = console::window::make_surface_presenter(whole);
+      console::screen_model s = striped();
+      console::picture pic;
+      ASSERT_TRUE(p->show(pic, pic.draw(s, true), true));
+      const auto before = window_pixels(banded);
+      for (int y = 100; y < 112; ++y)
+        for (int x = 200; x < 260; ++x) s.ega->set_pixel(x, y, 15);
+      ++s.generation;
+      const console::picture_area changed = pic.draw(s, true);
+      ASSERT_EQ((console::picture_area{200, 100, 260, 112}), changed);
+      ASSERT_TRUE(p->show(pic, changed, false));
+      ASSERT_TRUE(q->show(pic, console::picture_area::whole(), true));
+      const auto after = window_pixels(banded);
+      EXPECT_LE(largest_difference(after, window_pixels(whole)), c.tolerance);
+      EXPECT_GT(largest_difference(after, before), 100);  // the change did reach the window
+    }
+    SDL_DestroyWindow(banded);
+    SDL_DestroyWindow(whole);
+  }
+}
+
+}  // namespace
