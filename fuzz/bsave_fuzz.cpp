@@ -17,6 +17,7 @@
 
 #include "bsave.h"
 #include "driver.h"
+#include "driver_words.h"
 #include "formats.h"
 
 namespace drv = numra::driver;
@@ -27,23 +28,24 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-void put_word(std::vector<std::uint8_t>& mem, int row, int field, int value) {
-  const auto at = static_cast<std::size_t>(16 * row + 2 * field);
-  mem[at] = static_cast<std::uint8_t>(value & 0xFF);
-  mem[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+void put_word(std::vector<std::uint8_t>& mem, drv::word_at w, int value) {
+  drv::write_le16(mem, w.byte(), value);
 }
 
 // driver_memory with the driver's identification and the start-up's words.
 std::vector<std::uint8_t> driver_memory() {
+  namespace w = drv::words;
   std::vector<std::uint8_t> mem(drv::driver_memory_size, 0);
-  const std::size_t id = 256 + drv::format::driver_id_at;
+  const std::size_t id = drv::driver_load_offset + drv::format::driver_id_at;
   std::copy(drv::format::driver_magic.begin(), drv::format::driver_magic.end(), mem.begin() + id);
-  mem[id + drv::format::driver_magic.size()] = drv::format::driver_version;
-  put_word(mem, 43, 6, 80), put_word(mem, 43, 7, 575), put_word(mem, 44, 0, 120);
-  put_word(mem, 44, 1, 353);
-  put_word(mem, 43, 3, 65440), put_word(mem, 67, 2, 46720), put_word(mem, 67, 4, 18720);
-  put_word(mem, 45, 2, 736), put_word(mem, 46, 0, 28010), put_word(mem, 46, 1, 62);
-  put_word(mem, 46, 2, 234);
+  drv::write_le16(mem, id + drv::format::driver_magic.size(), drv::format::driver_version);
+  put_word(mem, w::window_left, 80), put_word(mem, w::window_right, 575);
+  put_word(mem, w::window_top, 120), put_word(mem, w::window_bottom, 353);
+  put_word(mem, w::picture_end, 65440), put_word(mem, w::window_part_offset, 46720);
+  put_word(mem, w::window_part_bytes, 18720);
+  put_word(mem, w::request_first_block, 16 * w::request_block_row);
+  put_word(mem, w::background_destination, 28010), put_word(mem, w::background_width, 62);
+  put_word(mem, w::background_lines, 234);
   return mem;
 }
 
@@ -71,22 +73,22 @@ void as_picture(std::span<const std::uint8_t> file, console::ega_memory& ega) {
   auto mem = driver_memory();
   drv::call(drv::entry::transfer_picture, mem, buffer, ega);
   drv::call(drv::entry::capture_background, mem, buffer, ega);
-  put_word(mem, 43, 2, 46720), put_word(mem, 43, 4, 80);
+  put_word(mem, drv::words::picture_destination, drv::second_picture_offset);
+  put_word(mem, drv::words::picture_extra, 80);
   drv::call(drv::entry::transfer_picture, mem, buffer, ega);
 }
 
 void as_sprites(std::span<const std::uint8_t> file, console::ega_memory& ega) {
-  constexpr std::size_t sprite_offset = 3072;
-  const auto data = accepted(file, drv::driver_memory_size - sprite_offset);
+  const auto data = accepted(file, drv::driver_memory_size - drv::sprite_load_offset);
   if (data.empty()) return;
   auto mem = driver_memory();
-  std::copy(data.begin(), data.end(), mem.begin() + sprite_offset);
+  std::copy(data.begin(), data.end(), mem.begin() + drv::sprite_load_offset);
   const std::vector<std::uint8_t> buffer(drv::screen_buffer_size, 0);
   for (int shape = 1; shape <= 3; ++shape) {
     for (int row = 1; row <= 26; ++row) {
-      put_word(mem, row, 0, shape + row % 2);
-      put_word(mem, row, 1, 80 + 18 * row);
-      put_word(mem, row, 2, 8 * row - 10);
+      put_word(mem, drv::object_word(row, drv::shape_field), shape + row % 2);
+      put_word(mem, drv::object_word(row, drv::x_field), 80 + 18 * row);
+      put_word(mem, drv::object_word(row, drv::y_field), 8 * row - 10);
     }
     try {
       drv::call(drv::entry::draw_frame, mem, buffer, ega);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "driver_words.h"
 #include "formats.h"
 
 namespace numra::driver {
@@ -27,33 +28,29 @@ namespace {
 
 using bytes = std::span<const std::uint8_t>;
 
-constexpr std::size_t driver_offset = 256;
-constexpr std::size_t sprite_offset = 3072;
 constexpr int visible_rows = console::ega_height;
 constexpr int row_bytes = console::ega_bytes_per_row;
-constexpr int background_base = 28000;
 
-int word(bytes mem, int row, int field) {
-  const std::size_t at = static_cast<std::size_t>(16 * row + 2 * field);
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(mem[at] | (mem[at + 1] << 8)));
+int word(bytes mem, word_at w) {
+  return static_cast<std::int16_t>(read_le16(mem, w.byte()));
 }
 // The same word read as a video offset or a length (0..65,535).
-unsigned uword(bytes mem, int row, int field) {
-  return static_cast<std::uint16_t>(word(mem, row, field));
+unsigned uword(bytes mem, word_at w) {
+  return read_le16(mem, w.byte());
 }
 
 unsigned u16_at(bytes data, std::size_t at) {
   if (at + 2 > data.size()) throw driver_error("the sprite data ends inside a table");
-  return static_cast<unsigned>(data[at] | (data[at + 1] << 8));
+  return read_le16(data, at);
 }
 
 void check_driver(bytes mem) {
   if (mem.size() < driver_memory_size)
     throw driver_error("driver memory is smaller than 64,016 bytes");
-  const bytes id = mem.subspan(driver_offset + format::driver_id_at, format::driver_id_size);
+  const bytes id = mem.subspan(driver_load_offset + format::driver_id_at, format::driver_id_size);
   if (!std::equal(format::driver_magic.begin(), format::driver_magic.end(), id.begin()))
     throw driver_error("RITMO.KOD is not the numra animation driver");
-  const unsigned version = static_cast<unsigned>(id[12] | (id[13] << 8));
+  const unsigned version = read_le16(id, format::driver_magic.size());
   if (version != format::driver_version)
     throw driver_error("RITMO.KOD is of data version " + std::to_string(version) +
                        ", the driver needs version " + std::to_string(format::driver_version));
@@ -68,7 +65,8 @@ struct window {
 };
 
 window window_of(bytes mem) {
-  window w{word(mem, 43, 6), word(mem, 43, 7), word(mem, 44, 0), word(mem, 44, 1)};
+  window w{word(mem, words::window_left), word(mem, words::window_right),
+           word(mem, words::window_top), word(mem, words::window_bottom)};
   w.left = std::clamp(w.left, 0, console::ega_width - 1);
   w.right = std::clamp(w.right, 0, console::ega_width - 1);
   w.top = std::clamp(w.top, 0, visible_rows - 1);
@@ -116,17 +114,17 @@ bool read_picture(bytes buffer, picture& p) {
     return false;
   if (!std::equal(format::picture_magic.begin(), format::picture_magic.end(), buffer.begin()))
     throw driver_error("the screen buffer holds no picture of numra's");
-  const unsigned version = static_cast<unsigned>(buffer[4] | (buffer[5] << 8));
+  const unsigned version = read_le16(buffer, 4);
   if (version != format::picture_version)
     throw driver_error("the picture is of another data version");
-  p.first_row = buffer[6] | (buffer[7] << 8);
-  p.rows = buffer[8] | (buffer[9] << 8);
+  p.first_row = read_le16(buffer, 6);
+  p.rows = read_le16(buffer, 8);
   if (p.first_row + p.rows > 400) throw driver_error("the picture has more rows than a screen");
   std::size_t i = 10;
   const std::size_t want = static_cast<std::size_t>(p.rows * row_bytes);
   for (auto& plane : p.planes) {
     if (i + 2 > buffer.size()) throw driver_error("the picture ends early");
-    const std::size_t n = static_cast<std::size_t>(buffer[i] | (buffer[i + 1] << 8));
+    const std::size_t n = read_le16(buffer, i);
     i += 2;
     if (i + n > buffer.size() || !unpack(buffer.subspan(i, n), plane, want))
       throw driver_error("the picture ends early");
@@ -138,8 +136,8 @@ bool read_picture(bytes buffer, picture& p) {
 void transfer_picture(bytes mem, bytes buffer, console::ega_memory& ega) {
   picture p;
   if (!read_picture(buffer, p)) return;
-  const unsigned destination = uword(mem, 43, 2);
-  if (word(mem, 43, 4) == 0) {
+  const unsigned destination = uword(mem, words::picture_destination);
+  if (word(mem, words::picture_extra) == 0) {
     // The whole picture onto the screen at the destination.
     for (int plane = 0; plane < 4; ++plane)
       for (int row = 0; row < visible_rows; ++row)
@@ -148,9 +146,9 @@ void transfer_picture(bytes mem, bytes buffer, console::ega_memory& ega) {
               p.byte(plane, row, column);
     return;
   }
-  // Only the window's rows, kept off-screen: 67.4 bytes from the window top.
-  const int top = word(mem, 44, 0);
-  const int rows = static_cast<int>(uword(mem, 67, 4)) / row_bytes;
+  // Only the window's rows, kept off-screen: window_part_bytes from the window top.
+  const int top = word(mem, words::window_top);
+  const int rows = static_cast<int>(uword(mem, words::window_part_bytes)) / row_bytes;
   for (int plane = 0; plane < 4; ++plane)
     for (int r = 0; r < rows; ++r)
       for (int column = 0; column < row_bytes; ++column)
@@ -159,13 +157,14 @@ void transfer_picture(bytes mem, bytes buffer, console::ega_memory& ega) {
 }
 
 void capture_background(bytes mem, console::ega_memory& ega) {
-  const int block = static_cast<int>(uword(mem, 45, 2)) / 16;
+  const int block = static_cast<int>(uword(mem, words::request_first_block)) / 16;
   if (block <= 0 || block * 16 + 16 > static_cast<int>(mem.size()))
     throw driver_error("the background request names no block");
-  const unsigned destination = uword(mem, block, 0);
-  const int width = word(mem, block, 1), height = word(mem, block, 2);
-  const int top = word(mem, 44, 0);
-  const unsigned first = destination - background_base;  // byte column of the window's left edge
+  const unsigned destination = uword(mem, {block, words::background_destination_field});
+  const int width = word(mem, {block, words::background_width_field}),
+            height = word(mem, {block, words::background_lines_field});
+  const int top = word(mem, words::window_top);
+  const unsigned first = destination - background_offset;  // byte column of the window's left edge
   for (int plane = 0; plane < 4; ++plane)
     for (int r = 0; r < height; ++r)
       for (int b = 0; b < width; ++b) {
@@ -190,7 +189,7 @@ struct sprites {
 };
 
 sprites sprites_of(bytes mem) {
-  sprites s{mem.subspan(sprite_offset), {}, 0};
+  sprites s{mem.subspan(sprite_load_offset), {}, 0};
   if (!std::equal(format::sprite_magic.begin(), format::sprite_magic.end(), s.data.begin()))
     throw driver_error("no sprites of numra's are loaded (numra.SPR)");
   if (u16_at(s.data, 4) != format::sprite_version)
@@ -289,8 +288,8 @@ void restore_window(const window& w, const rect& area, console::ega_memory& ega)
   for (int plane = 0; plane < 4; ++plane)
     for (int row = area.top; row <= area.bottom; ++row)
       for (int b = area.left / 8; b <= area.right / 8; ++b)
-        at(ega, plane, static_cast<unsigned>(row * row_bytes + b)) =
-            at(ega, plane, static_cast<unsigned>(background_base + (row - w.top) * row_bytes + b));
+        at(ega, plane, static_cast<unsigned>(row * row_bytes + b)) = at(
+            ega, plane, static_cast<unsigned>(background_offset + (row - w.top) * row_bytes + b));
 }
 
 void compose(bytes mem, const rect& area, console::ega_memory& ega) {
@@ -303,9 +302,10 @@ void compose(bytes mem, const rect& area, console::ega_memory& ega) {
         replay_line(ega.lines_drawn[i], area, ega);
       continue;
     }
-    const int shape = word(mem, row, 0);
+    const int shape = word(mem, object_word(row, shape_field));
     if (shape > 0)
-      draw_sprite(s, row, shape, word(mem, row, 1), word(mem, row, 2) + w.top, area, ega);
+      draw_sprite(s, row, shape, word(mem, object_word(row, x_field)),
+                  word(mem, object_word(row, y_field)) + w.top, area, ega);
   }
 }
 
@@ -325,8 +325,9 @@ void draw_frame(bytes mem, console::ega_memory& ega) {
 // figure passes over it; where the figure stands over it now, it is drawn
 // again over the block.
 void copy_block(bytes mem, console::ega_memory& ega) {
-  const unsigned destination = uword(mem, 70, 5), source = uword(mem, 70, 7);
-  const int width = word(mem, 71, 1), height = word(mem, 71, 3);
+  const unsigned destination = uword(mem, words::copy_destination),
+                 source = uword(mem, words::copy_source);
+  const int width = word(mem, words::copy_width), height = word(mem, words::copy_lines);
   const window w = window_of(mem);
   rect shown{console::ega_width, visible_rows, -1, -1};
   for (int plane = 0; plane < 4; ++plane)
@@ -339,7 +340,7 @@ void copy_block(bytes mem, console::ega_memory& ega) {
         if (d < static_cast<unsigned>(visible_rows * row_bytes) && row >= w.top &&
             row <= w.bottom && column * 8 >= w.left && column * 8 <= w.right) {
           at(ega, plane,
-             static_cast<unsigned>(background_base + (row - w.top) * row_bytes + column)) = v;
+             static_cast<unsigned>(background_offset + (row - w.top) * row_bytes + column)) = v;
           shown = rect{std::min(shown.left, column * 8), std::min(shown.top, row),
                        std::max(shown.right, column * 8 + 7), std::max(shown.bottom, row)};
         }
@@ -356,7 +357,7 @@ void check_picture(std::span<const std::uint8_t> data) {
   picture p;
   if (!read_picture(data, p)) throw driver_error("the picture ends early");
   std::size_t end = 10;
-  for (int plane = 0; plane < 4; ++plane) end += 2 + (data[end] | (data[end + 1] << 8));
+  for (int plane = 0; plane < 4; ++plane) end += 2 + read_le16(data, end);
   if (end != data.size()) throw driver_error("the picture is followed by other data");
 }
 

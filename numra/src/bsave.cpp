@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "driver_words.h"
+
 namespace numra {
 
 namespace {
@@ -55,7 +57,7 @@ std::vector<std::uint8_t> read_bsave_file(const std::filesystem::path& path,
 std::span<const std::uint8_t> bsave_data(std::span<const std::uint8_t> file,
                                          const std::string& name, std::size_t limit) {
   if (file.size() < bsave_header_size || file[0] != bsave_mark) refuse("Bad file mode", name);
-  const std::size_t length = file[5] | static_cast<std::size_t>(file[6]) << 8;
+  const std::size_t length = driver::read_le16(file, 5);
   if (length > limit) refuse("Out of memory", name);
   const std::size_t held = file.size() - bsave_header_size;
   if (held < length) refuse("Input past end", name);

@@ -1,22 +1,29 @@
 #include "driver_interface.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "console/console.h"
 
 namespace numra {
 
-std::int16_t memory_block::word(int row, int field) const {
-  const std::size_t at = static_cast<std::size_t>(16 * row + 2 * field);
-  const auto v = static_cast<std::uint16_t>(bytes.at(at) | (bytes.at(at + 1) << 8));
-  return static_cast<std::int16_t>(v);
+namespace {
+
+std::size_t checked_byte(const std::vector<std::uint8_t>& bytes, driver::word_at w) {
+  if (w.row < 0 || w.field < 0 || w.byte() + 2 > bytes.size())
+    throw std::out_of_range("no word " + std::to_string(w.row) + "." + std::to_string(w.field));
+  return w.byte();
 }
 
-void memory_block::set_word(int row, int field, int value) {
-  const std::size_t at = static_cast<std::size_t>(16 * row + 2 * field);
-  const auto v = static_cast<std::uint16_t>(value);
-  bytes.at(at) = static_cast<std::uint8_t>(v & 0xFF);
-  bytes.at(at + 1) = static_cast<std::uint8_t>(v >> 8);
+}  // namespace
+
+std::int16_t memory_block::word(driver::word_at w) const {
+  return static_cast<std::int16_t>(driver::read_le16(bytes, checked_byte(bytes, w)));
+}
+
+void memory_block::set_word(driver::word_at w, int value) {
+  driver::write_le16(bytes, checked_byte(bytes, w), value);
 }
 
 void load_bsave(const std::filesystem::path& path, const std::string& name, memory_block& block,
@@ -25,8 +32,8 @@ void load_bsave(const std::filesystem::path& path, const std::string& name, memo
   const std::vector<std::uint8_t> file = read_bsave_file(path, name, limit);
   const std::span<const std::uint8_t> data = bsave_data(file, name, limit);
   if (check) check(data, name);
-  std::copy(data.begin(), data.end(),
-            block.bytes.begin() + static_cast<std::ptrdiff_t>(std::min(offset, block.bytes.size())));
+  const auto at = static_cast<std::ptrdiff_t>(std::min(offset, block.bytes.size()));
+  std::copy(data.begin(), data.end(), block.bytes.begin() + at);
 }
 
 void call_driver(console::console& con, const memory_block& driver_memory,
@@ -36,37 +43,46 @@ void call_driver(console::console& con, const memory_block& driver_memory,
 }
 
 void set_background_request(memory_block& m) {
-  m.set_word(45, 0, -1);
-  m.set_word(45, 1, -1);
-  m.set_word(45, 2, 736);
-  m.set_word(45, 3, 736);
-  m.set_word(46, 0, background_offset + window_left / 8);
-  m.set_word(46, 1, (window_right - window_left + 1) / 8);
-  m.set_word(46, 2, window_bottom - window_top + 1);
+  namespace w = driver::words;
+  const int block = w::request_block_row * 16;
+  m.set_word(w::request_flag1, -1);
+  m.set_word(w::request_flag2, -1);
+  m.set_word(w::request_first_block, block);
+  m.set_word(w::request_last_block, block);
+  m.set_word(w::background_destination, background_offset + window_left / 8);
+  m.set_word(w::background_width, (window_right - window_left + 1) / 8);
+  m.set_word(w::background_lines, window_bottom - window_top + 1);
 }
 
 void set_block_copy(memory_block& m, int destination, int source) {
-  m.set_word(70, 5, destination % 65536);
-  m.set_word(70, 7, source % 65536);
-  m.set_word(71, 1, 4);
-  m.set_word(71, 3, 14);
+  namespace w = driver::words;
+  m.set_word(w::copy_destination, destination % 65536);
+  m.set_word(w::copy_source, source % 65536);
+  m.set_word(w::copy_width, 4);
+  m.set_word(w::copy_lines, 14);
 }
 
 std::int16_t object_shape(const memory_block& m, int row) {
-  return m.word(row, 0);
+  return m.word(driver::object_word(row, driver::shape_field));
 }
 std::int16_t object_x(const memory_block& m, int row) {
-  return m.word(row, 1);
+  return m.word(driver::object_word(row, driver::x_field));
 }
 std::int16_t object_y(const memory_block& m, int row) {
-  return m.word(row, 2);
+  return m.word(driver::object_word(row, driver::y_field));
 }
 void set_object_shape(memory_block& m, int row, int shape) {
-  m.set_word(row, 0, shape);
+  m.set_word(driver::object_word(row, driver::shape_field), shape);
+}
+void set_object_x(memory_block& m, int row, int x) {
+  m.set_word(driver::object_word(row, driver::x_field), x);
+}
+void set_object_y(memory_block& m, int row, int y) {
+  m.set_word(driver::object_word(row, driver::y_field), y);
 }
 void move_object(memory_block& m, int row, int x, int y) {
-  m.set_word(row, 1, x);
-  m.set_word(row, 2, y);
+  set_object_x(m, row, x);
+  set_object_y(m, row, y);
 }
 void put_object(memory_block& m, int row, int x, int y, int shape) {
   move_object(m, row, x, y);

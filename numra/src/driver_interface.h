@@ -16,6 +16,7 @@
 
 #include "bsave.h"
 #include "driver.h"
+#include "driver_words.h"
 
 namespace console {
 class console;
@@ -23,15 +24,15 @@ class console;
 
 namespace numra {
 
-// A byte block seen as rows of eight signed 16-bit little-endian words: row r,
-// field f is at byte 16 r + 2 f.
+// A byte block seen as rows of eight signed 16-bit little-endian words, each
+// named by driver_words.h.
 struct memory_block {
   std::vector<std::uint8_t> bytes;
 
-  std::int16_t word(int row, int field) const;
+  std::int16_t word(driver::word_at w) const;
   // Stores value modulo 65,536, so that 46720 and -1 go in as the driver
   // expects them.
-  void set_word(int row, int field, int value);
+  void set_word(driver::word_at w, int value);
   std::span<const std::uint8_t> view() const { return bytes; }
 };
 
@@ -66,8 +67,8 @@ enum object_row : int {
 inline constexpr int first_object_row = 1;
 inline constexpr int last_object_row = 26;
 
-inline constexpr std::size_t driver_load_offset = 256;
-inline constexpr std::size_t sprite_load_offset = 3072;
+using driver::driver_load_offset;
+using driver::sprite_load_offset;
 inline constexpr std::size_t picture_load_offset = 0;
 
 // The animation window, in screen pixels.
@@ -76,11 +77,8 @@ inline constexpr int window_right = 575;
 inline constexpr int window_top = 120;
 inline constexpr int window_bottom = 353;
 
-// Video offsets beyond the visible page (80 bytes a pixel row): where the
-// window's background is kept, and where the second picture's window part
-// waits (its row 0 at 46,720, so its window rows start 120 rows further on).
-inline constexpr int background_offset = 28000;
-inline constexpr int second_picture_offset = 46720;
+using driver::background_offset;
+using driver::second_picture_offset;
 
 // What row 45 word 5 says about screen_buffer's whereabouts. The driver is
 // handed the block itself, so the word is a fixed tag rather than an address.
@@ -114,6 +112,8 @@ std::int16_t object_shape(const memory_block& m, int row);
 std::int16_t object_x(const memory_block& m, int row);
 std::int16_t object_y(const memory_block& m, int row);
 void set_object_shape(memory_block& m, int row, int shape);
+void set_object_x(memory_block& m, int row, int x);
+void set_object_y(memory_block& m, int row, int y);
 void move_object(memory_block& m, int row, int x, int y);
 void put_object(memory_block& m, int row, int x, int y, int shape);
 

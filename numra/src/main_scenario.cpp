@@ -84,7 +84,7 @@ void opening(numra_state& s) {
   frame(s);
   s.frame_delay = 1;
   for (int x = 224; x >= 120; x -= 4) {
-    m.set_word(obj_body, 1, x);
+    set_object_x(m, obj_body, x);
     frame(s);
   }
   set_pose(s, {.body = 2, .head = 9, .arm1 = 9, .hand1 = 0});
@@ -123,7 +123,7 @@ void opening(numra_state& s) {
 // One guessing turn; true when the guess was right.
 bool guessing_turn(numra_state& s) {
   auto& m = s.driver_memory;
-  m.set_word(obj_body, 2, 118);
+  set_object_y(m, obj_body, 118);
   bubble(s, 6);
   frame(s, 2);
   set_pose(s, {.head = 1, .arm1 = 3, .hand1 = 3, .arm2 = 3, .hand2 = 3});
@@ -138,10 +138,10 @@ bool guessing_turn(numra_state& s) {
   move_card(m, card_x, card_y);
   s.frame_delay = 1;
   for (int i = 0; i < 20; ++i) {
-    for (int row : card_rows) m.set_word(row, 2, object_y(m, row) + 1);
+    for (int row : card_rows) set_object_y(m, row, object_y(m, row) + 1);
     frame(s);
   }
-  m.set_word(obj_body, 1, 220);
+  set_object_x(m, obj_body, 220);
   frame(s, 4);
   set_pose(s, {.arm2 = 10, .hand2 = 9});
   frame(s);
@@ -158,7 +158,7 @@ bool guessing_turn(numra_state& s) {
   frame(s);
   set_object_shape(m, obj_input_tray, 1);
   cell(s, 25);
-  m.set_word(obj_body, 2, 118);
+  set_object_y(m, obj_body, 118);
   line(s, 6);
   bubble(s, 7);
   frame(s, 12);

@@ -61,8 +61,8 @@ void writing_movement(numra_state& s) {
   const int pen_dy = s.hold_offset.at(static_cast<std::size_t>(s.hand1_shape)).y;
   for (int i = 1; i <= 4; ++i) {
     const int hand_y = object_y(m, obj_hand1) + (i % 2 == 1 ? 2 : -2);
-    m.set_word(obj_hand1, 2, hand_y);
-    m.set_word(obj_pen, 2, hand_y + pen_dy);
+    set_object_y(m, obj_hand1, hand_y);
+    set_object_y(m, obj_pen, hand_y + pen_dy);
     draw_and_pace(s);
   }
 }
@@ -71,8 +71,8 @@ void writing_movement(numra_state& s) {
 // the hand ready, then the pen writes and is put away again.
 void write_with_pen(numra_state& s) {
   auto& m = s.driver_memory;
-  m.set_word(
-      obj_pen, 1,
+  set_object_x(
+      m, obj_pen,
       object_x(m, obj_hand1) + s.hold_offset.at(static_cast<std::size_t>(s.hand1_shape)).x + 2);
   s.frame_delay = 2;
   frame_step(s);

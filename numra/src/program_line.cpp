@@ -60,7 +60,7 @@ void read_program_line(numra_state& s) {
   if (s.program_line < 10) s.head_shape = 5;
   if (s.program_line > 14) s.head_shape = 3;
   const int p = s.program_line < 16 ? s.program_line : 16;
-  s.driver_memory.set_word(obj_line_pointer, 2, 9 * p + 114 - window_top);
+  set_object_y(s.driver_memory, obj_line_pointer, 9 * p + 114 - window_top);
   const sweep_range r = sweep_for(s);
   s.frame_delay = 0;
   for (int x = r.first; x <= r.last; x += 6) {

@@ -111,17 +111,18 @@ void check_picture_file(std::span<const std::uint8_t> data, const std::string& n
 }  // namespace
 
 void load_picture(numra_state& s, const std::string& name, int destination, int extra) {
+  namespace w = driver::words;
   auto& m = s.driver_memory;
-  m.set_word(43, 2, destination);
-  m.set_word(43, 4, extra);
-  m.set_word(45, 5, screen_buffer_segment);
-  m.set_word(43, 1, 0);
+  m.set_word(w::picture_destination, destination);
+  m.set_word(w::picture_extra, extra);
+  m.set_word(w::buffer_segment, screen_buffer_segment);
+  m.set_word(w::picture_source, 0);
   load_bsave(find_resource(s, name), name, s.screen_buffer, picture_load_offset,
              check_picture_file);
-  m.set_word(43, 3, 65440);
-  m.set_word(43, 5, 0);
-  m.set_word(67, 2, 46720);
-  m.set_word(67, 4, 18720);
+  m.set_word(w::picture_end, 65440);
+  m.set_word(w::picture_reserved, 0);
+  m.set_word(w::window_part_offset, 46720);
+  m.set_word(w::window_part_bytes, 18720);
   call_driver(s.con, m, s.screen_buffer, driver::entry::transfer_picture);
   set_background_request(m);
   call_driver(s.con, m, s.screen_buffer, driver::entry::capture_background);
@@ -157,10 +158,10 @@ void start_up(numra_state& s) {
   s.con.clear_screen();
   call_driver(s.con, s.driver_memory, s.screen_buffer, driver::entry::transfer_picture);
   auto& m = s.driver_memory;
-  m.set_word(43, 6, window_left);
-  m.set_word(43, 7, window_right);
-  m.set_word(44, 0, window_top);
-  m.set_word(44, 1, window_bottom);
+  m.set_word(driver::words::window_left, window_left);
+  m.set_word(driver::words::window_right, window_right);
+  m.set_word(driver::words::window_top, window_top);
+  m.set_word(driver::words::window_bottom, window_bottom);
   load_picture(s, "numra0.sna", 0, 0);
   load_picture(s, "numra1.sna", second_picture_offset, 80);
   load_resource(s, "numra.SPR", s.driver_memory, sprite_load_offset);

@@ -126,7 +126,7 @@ TEST(frame, draw_and_pace_keeps_a_moved_hand) {
   numra_run r;
   r.started();
   frame_step(r.s);
-  r.s.driver_memory.set_word(obj_hand1, 2, 170);
+  set_object_y(r.s.driver_memory, obj_hand1, 170);
   draw_and_pace(r.s);
   EXPECT_EQ(r.y(obj_hand1), 170);
   frame_step(r.s);

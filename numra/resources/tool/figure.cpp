@@ -58,11 +58,13 @@ const std::array<point, 11> hold_offset = {{{0, 0},
                                             {-28, -2}}};
 
 void scene::load_picture(const byte_file& data, int destination, int extra) {
-  word(43, 2, destination), word(43, 4, extra), word(45, 5, screen_buffer_segment);
-  word(43, 1, 0);
+  namespace w = driver::words;
+  mem.set_word(w::picture_destination, destination), mem.set_word(w::picture_extra, extra);
+  mem.set_word(w::buffer_segment, screen_buffer_segment), mem.set_word(w::picture_source, 0);
   std::fill(buffer.bytes.begin(), buffer.bytes.end(), 0);
   std::copy(data.begin(), data.end(), buffer.bytes.begin() + picture_load_offset);
-  word(43, 3, 65440), word(43, 5, 0), word(67, 2, 46720), word(67, 4, 18720);
+  mem.set_word(w::picture_end, 65440), mem.set_word(w::picture_reserved, 0);
+  mem.set_word(w::window_part_offset, 46720), mem.set_word(w::window_part_bytes, 18720);
   call(driver::entry::transfer_picture);
   set_background_request(mem);
   call(driver::entry::capture_background);
@@ -75,8 +77,10 @@ std::unique_ptr<scene> start(const built& b) {
   scene& s = *owned;
   std::copy(b.driver_id.begin(), b.driver_id.end(), s.mem.bytes.begin() + driver_load_offset);
   s.call(driver::entry::transfer_picture);
-  s.word(43, 6, window_left), s.word(43, 7, window_right);
-  s.word(44, 0, window_top), s.word(44, 1, window_bottom);
+  s.mem.set_word(driver::words::window_left, window_left);
+  s.mem.set_word(driver::words::window_right, window_right);
+  s.mem.set_word(driver::words::window_top, window_top);
+  s.mem.set_word(driver::words::window_bottom, window_bottom);
   s.load_picture(b.picture_data[0], 0, 0);
   s.load_picture(b.picture_data[1], 46720, 80);
   std::copy(b.sprite_data.begin(), b.sprite_data.end(), s.mem.bytes.begin() + sprite_load_offset);
@@ -135,9 +139,9 @@ void compose(scene& s, const pose& p) {
   }
   for (const int c : {1, 2, 3})
     if (const auto it = p.extra.find("cell" + std::to_string(c)); it != p.extra.end())
-      s.word(23 + c, 0, it->second);
-  if (p.extra.count("mark")) s.word(10, 0, p.extra.at("mark"));
-  if (p.extra.count("tray")) s.word(11, 0, p.extra.at("tray"));
+      set_object_shape(s.mem, 23 + c, it->second);
+  if (p.extra.count("mark")) set_object_shape(s.mem, 10, p.extra.at("mark"));
+  if (p.extra.count("tray")) set_object_shape(s.mem, 11, p.extra.at("tray"));
   if (p.extra.count("start"))
     s.put(1, b + point{42, -34}, 1);
   else

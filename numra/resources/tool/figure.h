@@ -34,8 +34,8 @@ struct scene {
   memory_block buffer{std::vector<std::uint8_t>(driver::screen_buffer_size, 0)};
   console::ega_memory ega{};
 
-  void word(int row, int field, int value) { mem.set_word(row, field, value); }
-  int word(int row, int field) const { return mem.word(row, field); }
+  void word(int row, int field, int value) { mem.set_word({row, field}, value); }
+  int word(int row, int field) const { return mem.word({row, field}); }
   void put(int row, point p, int shape) { put_object(mem, row, p.x, p.y, shape); }
   point at(int row) const { return {object_x(mem, row), object_y(mem, row)}; }
   void call(driver::entry e) { driver::call(e, mem.view(), buffer.view(), ega); }
