@@ -339,4 +339,12 @@ TEST_F(list_formats_command, a_list_exported_and_imported_back_is_the_same) {
   }
 }
 
+TEST_F(list_formats_command, an_export_gives_back_what_a_utf8_list_file_holds) {
+  // Ł, ź and ’ are not in code page 437; the list file keeps them as read.
+  write("lista.txt", "\xEF\xBB\xBF\"\xC5\x81\xC3\xB3" "d\xC5\xBA\",\"don\xE2\x80\x99t\",1,2\r\n");
+  ASSERT_EQ(0, run({"--export", "lista.txt", "ut.csv"})) << err_.str();
+  EXPECT_NE(std::string::npos, contents("ut.csv").find("\"\xC5\x81\xC3\xB3" "d\xC5\xBA\",\"don\xE2\x80\x99t\",1,2"))
+      << contents("ut.csv");
+}
+
 }  // namespace

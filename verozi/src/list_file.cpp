@@ -243,9 +243,17 @@ void from_utf8(std::string& text, std::string& as_read) {
   text = std::move(cp437);
 }
 
+}  // namespace
+
+bool as_read_still_holds(const std::string& cp437, const std::string& as_read) {
+  return !as_read.empty() && utf8_text_to_cp437(as_read) == cp437;
+}
+
+namespace {
+
 // A text for a UTF-8 file: as it was read, unless it was changed since.
 std::string to_utf8(const std::string& cp437, const std::string& as_read) {
-  if (!as_read.empty() && utf8_text_to_cp437(as_read) == cp437) return as_read;
+  if (as_read_still_holds(cp437, as_read)) return as_read;
   return cp437_text_to_utf8(cp437);
 }
 

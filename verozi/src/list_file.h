@@ -47,6 +47,10 @@ read_result parse(std::string_view bytes);
 std::string format(const std::vector<question_pair>& pairs,
                    text_encoding encoding = text_encoding::cp437);
 
+// Whether as_read (a text as a UTF-8 list file held it) is still what the code
+// page 437 text was made of, so that a writer gives it back instead.
+bool as_read_still_holds(const std::string& cp437, const std::string& as_read);
+
 // The file an open of the typed name (code page 437) finds: the exact name if
 // it exists, otherwise, folder by folder, the one entry equal to it ignoring
 // case. Throws console::failure when there is none, or several and no exact one.

@@ -311,8 +311,8 @@ std::string write_csv(const std::vector<question_pair>& pairs) {
   // The mark tells spreadsheets the file is UTF-8; the header names the columns.
   std::string out = "\xEF\xBB\xBF" "Fråga,Svar,Fel,Försök\r\n";
   for (const auto& p : pairs) {
-    out += quoted(console::cp437_to_utf8(p.question)) + "," +
-           quoted(console::cp437_to_utf8(p.answer)) + "," + std::to_string(p.error_count) + "," +
+    out += quoted(to_utf8(p.question, p.question_as_read)) + "," +
+           quoted(to_utf8(p.answer, p.answer_as_read)) + "," + std::to_string(p.error_count) + "," +
            std::to_string(p.try_count) + "\r\n";
   }
   return out;
@@ -321,8 +321,8 @@ std::string write_csv(const std::vector<question_pair>& pairs) {
 std::string write_tsv(const std::vector<question_pair>& pairs) {
   std::string out;
   for (const auto& p : pairs)
-    out += tsv_cell(console::cp437_to_utf8(p.question)) + "\t" +
-           tsv_cell(console::cp437_to_utf8(p.answer)) + "\n";
+    out += tsv_cell(to_utf8(p.question, p.question_as_read)) + "\t" +
+           tsv_cell(to_utf8(p.answer, p.answer_as_read)) + "\n";
   return out;
 }
 

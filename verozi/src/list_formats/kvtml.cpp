@@ -14,6 +14,7 @@
 
 #include "console/cp437.h"
 #include "list_formats.h"
+#include "text_encoding.h"
 
 namespace verozi::list_formats {
 
@@ -193,10 +194,10 @@ std::string write_kvtml(const std::vector<question_pair>& pairs, std::string_vie
     entry.append_attribute("id") = static_cast<unsigned>(i);
     auto question = entry.append_child("translation");
     question.append_attribute("id") = 0;
-    question.append_child("text").text() = console::cp437_to_utf8(p.question).c_str();
+    question.append_child("text").text() = to_utf8(p.question, p.question_as_read).c_str();
     auto answer = entry.append_child("translation");
     answer.append_attribute("id") = 1;
-    answer.append_child("text").text() = console::cp437_to_utf8(p.answer).c_str();
+    answer.append_child("text").text() = to_utf8(p.answer, p.answer_as_read).c_str();
     if (p.try_count != 0 || p.error_count != 0) {
       auto grade = answer.append_child("grade");
       grade.append_attribute("fromid") = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "console/cp437.h"
+#include "list_file.h"
 
 namespace verozi::list_formats {
 
@@ -123,6 +124,11 @@ cp437_text to_cp437(std::string_view utf8) {
     out.changes.push_back({original, replacement});
   }
   return out;
+}
+
+std::string to_utf8(const std::string& cp437, const std::string& as_read) {
+  if (list_file::as_read_still_holds(cp437, as_read)) return as_read;
+  return console::cp437_to_utf8(cp437);
 }
 
 }  // namespace verozi::list_formats

@@ -37,4 +37,9 @@ struct cp437_text {
 // character becomes a blank, as no key can type it.
 cp437_text to_cp437(std::string_view utf8);
 
+// A list text for another program's file: as a UTF-8 list file held it where
+// that still holds (’, Ł, ... that code page 437 lacks), else its code page
+// 437 characters in UTF-8.
+std::string to_utf8(const std::string& cp437, const std::string& as_read);
+
 }  // namespace verozi::list_formats
