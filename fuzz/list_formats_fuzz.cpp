@@ -22,7 +22,9 @@ void require(bool condition) {
 }
 
 // The round trip needs no capitals.
-std::string unchanged(const std::string& text) { return text; }
+std::string unchanged(const std::string& text) {
+  return text;
+}
 
 lf::read_result read(std::string_view bytes, lf::format f) {
   return f == lf::format::kvtml ? lf::read_kvtml(bytes, {}) : lf::read_delimited(bytes, f);

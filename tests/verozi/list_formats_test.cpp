@@ -2,6 +2,8 @@
 // spreadsheets, flashcard programs and vocabulary trainers write them, what it
 // refuses and says, and the command line's files (splitting, never over an
 // existing file, round trips).
+#include "list_formats.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,7 +13,6 @@
 #include "conversion.h"
 #include "in_own_folder.h"
 #include "list_file.h"
-#include "list_formats.h"
 
 namespace verozi {
 void PrintTo(const question_pair& p, std::ostream* os) {
@@ -100,10 +101,11 @@ const std::string kvtml_two_lessons_three_languages = R"(<?xml version="1.0" enc
 INSTANTIATE_TEST_SUITE_P(
     cases, list_formats_import,
     ::testing::Values(
-        import_case{"CSV: quotes, doubled quotes, a comma inside, CR LF",
-                    "\"ja, visst\",\"yes, sure\"\r\n\"s\xC3\xA4g \"\"hej\"\"\", \"say \"\"hi\"\"\"\r\n",
-                    lf::format::csv,
-                    {pair("ja, visst", "yes, sure"), pair("säg \"hej\"", "say \"hi\"")}},
+        import_case{
+            "CSV: quotes, doubled quotes, a comma inside, CR LF",
+            "\"ja, visst\",\"yes, sure\"\r\n\"s\xC3\xA4g \"\"hej\"\"\", \"say \"\"hi\"\"\"\r\n",
+            lf::format::csv,
+            {pair("ja, visst", "yes, sure"), pair("säg \"hej\"", "say \"hi\"")}},
         import_case{"CSV from a Swedish spreadsheet: semicolons, a header, counters",
                     "Fr\xC3\xA5ga;Svar;Fel;F\xC3\xB6rs\xC3\xB6k\r\nhund;dog;2;5\r\n\"1,5\";"
                     "\"en och en halv\";0;1\r\n",
@@ -120,12 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
                     lf::format::csv,
                     {pair("bok", "book", 1, 3)},
                     {{1, "rubrikrad"}}},
-        import_case{"CSV in Windows-1252 from an older spreadsheet",
-                    "h\xE4st;horse\r\n\xF6ga;eye\r\ncaf\xE9;caf\xE9\r\n\x92t;\x93x\x94\r\n",
-                    lf::format::csv,
-                    {pair("häst", "horse"), pair("öga", "eye"), pair("café", "café"),
-                     pair("'t", "\"x\"")},
-                    {{4, "frågan: \"’\" blev \"'\""}, {4, "svaret: \"“\" blev"}}},
+        import_case{
+            "CSV in Windows-1252 from an older spreadsheet",
+            "h\xE4st;horse\r\n\xF6ga;eye\r\ncaf\xE9;caf\xE9\r\n\x92t;\x93x\x94\r\n",
+            lf::format::csv,
+            {pair("häst", "horse"), pair("öga", "eye"), pair("café", "café"), pair("'t", "\"x\"")},
+            {{4, "frågan: \"’\" blev \"'\""}, {4, "svaret: \"“\" blev"}}},
         import_case{"CSV in UTF-8 with a byte-order mark; a cell over two lines",
                     "\xEF\xBB\xBF\"tv\xC3\xA5\nrader\",two\r\nett,one\r\n",
                     lf::format::csv,
@@ -137,10 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {pair("a", "b"), pair("c", "d")},
                     {{2, "ingen fråga"}, {3, "inget svar"}, {0, "en tom rad"}}},
         import_case{"CSV: a letter code page 437 lacks, a long text, bad counters",
-                    "\xC5\x81\xC3\xB3" "d\xC5\xBA,city\nlong,"
+                    "\xC5\x81\xC3\xB3"
+                    "d\xC5\xBA,city\nlong,"
                     "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz\nx,y,7,3\nz,w,-1,4\n",
                     lf::format::csv,
-                    {pair("?ód?", "city"), pair("long", "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz"),
+                    {pair("?ód?", "city"),
+                     pair("long", "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz"),
                      pair("x", "y"), pair("z", "w")},
                     {{1, "frågan: \"Ł\" blev \"?\", \"ź\" blev \"?\""},
                      {2, "svaret har 52 tecken"},
@@ -158,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {pair("\"cool\" i släng", "cool"), pair("say \"hi\"", "säg hej")},
                     {{0, "citattecken lästes som vanliga tecken"}}},
         import_case{"TSV in UTF-16 with a byte-order mark (a spreadsheet's Unicode text)",
-                    std::string("\xFF\xFE" "h\0\xE4\0s\0t\0\t\0h\0o\0r\0s\0e\0\r\0\n\0", 26),
+                    std::string("\xFF\xFE"
+                                "h\0\xE4\0s\0t\0\t\0h\0o\0r\0s\0e\0\r\0\n\0",
+                                26),
                     lf::format::tsv,
                     {pair("häst", "horse")}},
         import_case{"KVTML: two lessons in order, three languages, the first two",
@@ -194,30 +200,34 @@ TEST_P(list_formats_refusal, says_why_and_gives_no_pairs) {
 
 INSTANTIATE_TEST_SUITE_P(
     cases, list_formats_refusal,
-    ::testing::Values(
-        refusal_case{"CSV: a quote that never closes", "a,b\nc,\"d\ne,f\n", lf::format::csv,
-                     "rad 2: citattecknen går inte ihop"},
-        refusal_case{"CSV: a letter after a closing quote", "a,b\n\"c\"x,d\n", lf::format::csv,
-                     "rad 2: citattecknen går inte ihop"},
-        refusal_case{"CSV: a byte no encoding of ours has", "a,\x81\n", lf::format::csv,
-                     "varken UTF-8, UTF-16 eller Windows-1252"},
-        refusal_case{"CSV: larger than any word list",
-                     std::string(lf::max_input_bytes + 1, 'a'), lf::format::csv, "större än 16 MB"},
-        refusal_case{"CSV: more rows than fifty lists", [] {
-                       std::string s;
-                       for (int i = 0; i <= 50 * verozi::max_pairs; ++i) s += "a,b\n";
-                       return s;
-                     }(),
-                     lf::format::csv, "mer än 10000 rader"},
-        refusal_case{"KVTML: broken XML", "<kvtml version=\"2.0\">\n<entries>\n</kvtml>\n",
-                     lf::format::kvtml, "rad 3: ingen giltig XML"},
-        refusal_case{"KVTML: another kind of XML", "<html></html>", lf::format::kvtml,
-                     "inget kvtml-element"},
-        refusal_case{"KVTML 1", "<kvtml version=\"1.0\"></kvtml>", lf::format::kvtml,
-                     "KVTML 1.0 läses inte"},
-        refusal_case{"KVTML: a language the file lacks", kvtml_two_lessons_three_languages,
-                     lf::format::kvtml, "filen har 3 språk; --columns 1,4 pekar utanför",
-                     {1, 4}}),
+    ::testing::Values(refusal_case{"CSV: a quote that never closes", "a,b\nc,\"d\ne,f\n",
+                                   lf::format::csv, "rad 2: citattecknen går inte ihop"},
+                      refusal_case{"CSV: a letter after a closing quote", "a,b\n\"c\"x,d\n",
+                                   lf::format::csv, "rad 2: citattecknen går inte ihop"},
+                      refusal_case{"CSV: a byte no encoding of ours has", "a,\x81\n",
+                                   lf::format::csv, "varken UTF-8, UTF-16 eller Windows-1252"},
+                      refusal_case{"CSV: larger than any word list",
+                                   std::string(lf::max_input_bytes + 1, 'a'), lf::format::csv,
+                                   "större än 16 MB"},
+                      refusal_case{"CSV: more rows than fifty lists",
+                                   [] {
+                                     std::string s;
+                                     for (int i = 0; i <= 50 * verozi::max_pairs; ++i) s += "a,b\n";
+                                     return s;
+                                   }(),
+                                   lf::format::csv, "mer än 10000 rader"},
+                      refusal_case{"KVTML: broken XML",
+                                   "<kvtml version=\"2.0\">\n<entries>\n</kvtml>\n",
+                                   lf::format::kvtml, "rad 3: ingen giltig XML"},
+                      refusal_case{"KVTML: another kind of XML", "<html></html>", lf::format::kvtml,
+                                   "inget kvtml-element"},
+                      refusal_case{"KVTML 1", "<kvtml version=\"1.0\"></kvtml>", lf::format::kvtml,
+                                   "KVTML 1.0 läses inte"},
+                      refusal_case{"KVTML: a language the file lacks",
+                                   kvtml_two_lessons_three_languages,
+                                   lf::format::kvtml,
+                                   "filen har 3 språk; --columns 1,4 pekar utanför",
+                                   {1, 4}}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(list_formats_import, capitals_are_stored_as_versaler_would_type_them) {
@@ -341,9 +351,12 @@ TEST_F(list_formats_command, a_list_exported_and_imported_back_is_the_same) {
 
 TEST_F(list_formats_command, an_export_gives_back_what_a_utf8_list_file_holds) {
   // Ł, ź and ’ are not in code page 437; the list file keeps them as read.
-  write("lista.txt", "\xEF\xBB\xBF\"\xC5\x81\xC3\xB3" "d\xC5\xBA\",\"don\xE2\x80\x99t\",1,2\r\n");
+  write("lista.txt",
+        "\xEF\xBB\xBF\"\xC5\x81\xC3\xB3"
+        "d\xC5\xBA\",\"don\xE2\x80\x99t\",1,2\r\n");
   ASSERT_EQ(0, run({"--export", "lista.txt", "ut.csv"})) << err_.str();
-  EXPECT_NE(std::string::npos, contents("ut.csv").find("\"\xC5\x81\xC3\xB3" "d\xC5\xBA\",\"don\xE2\x80\x99t\",1,2"))
+  EXPECT_NE(std::string::npos, contents("ut.csv").find("\"\xC5\x81\xC3\xB3"
+                                                       "d\xC5\xBA\",\"don\xE2\x80\x99t\",1,2"))
       << contents("ut.csv");
 }
 

@@ -95,8 +95,7 @@ checked_list checked_pairs(const std::vector<found_pair>& found, capitals_of_tex
     }
     for (const auto& [text, which] : {std::pair{&p.question, "frågan"}, {&p.answer, "svaret"}}) {
       if (text->size() > static_cast<std::size_t>(text_length))
-        out.notices.push_back({f.line, std::string(which) + " har " +
-                                           std::to_string(text->size()) +
+        out.notices.push_back({f.line, std::string(which) + " har " + std::to_string(text->size()) +
                                            " tecken; ett svar kan bara skrivas med " +
                                            std::to_string(text_length)});
     }

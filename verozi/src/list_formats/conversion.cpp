@@ -261,7 +261,9 @@ int run_import(const options& o, std::ostream& out, std::ostream& err) {
     out << (i == 0 ? "" : i + 1 == written.size() ? " och " : ", ") << written[i];
   out << (parts > 1 ? ": en lista rymmer högst 200 par.\n" : ".\n");
   if (list.lower_case_answers > 0)
-    out << list.lower_case_answers << " svar har gemena bokstäver. Med inställningen Versaler, som gäller när programmet startar,"
+    out << list.lower_case_answers
+        << " svar har gemena bokstäver. Med inställningen Versaler, som gäller när programmet "
+           "startar,"
            " kan de inte skrivas rätt i förhöret: välj Versaler/gemena (F4) före förhöret, eller"
            " importera med --capitals.\n";
   return 0;
@@ -310,9 +312,9 @@ int run_export(const options& o, std::ostream& out, std::ostream& err) {
     err << "verozi: kan inte skriva " << file.string() << " (" << e.what() << ")\n";
     return 1;
   }
-  out << "Skrev " << list.pairs.size() << " par från " << name.string()
-      << " till " << file.string() << " (" << format_name(*f)
-      << (*f == format::tsv ? ", utan räknare" : ", med räknare") << ").\n";
+  out << "Skrev " << list.pairs.size() << " par från " << name.string() << " till " << file.string()
+      << " (" << format_name(*f) << (*f == format::tsv ? ", utan räknare" : ", med räknare")
+      << ").\n";
   return 0;
 }
 

@@ -52,7 +52,9 @@ void on_record(int, void* user) {
 }
 
 // A tab separates TSV's cells, so only the blank counts as space there.
-int blank_only(unsigned char ch) { return ch == ' '; }
+int blank_only(unsigned char ch) {
+  return ch == ' ';
+}
 
 // The lines of a text with their ends (LF, CR LF, or a lone CR).
 std::vector<std::string_view> lines_with_ends(std::string_view text) {
@@ -96,8 +98,9 @@ bool is_export_header(std::string_view line) {
   if (line.empty() || line[0] != '#') return false;
   const auto colon = line.find(':');
   return colon != std::string_view::npos &&
-         std::all_of(line.begin() + 1, line.begin() + static_cast<std::ptrdiff_t>(colon),
-                     [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == ' '; });
+         std::all_of(
+             line.begin() + 1, line.begin() + static_cast<std::ptrdiff_t>(colon),
+             [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == ' '; });
 }
 
 struct parse_outcome {
@@ -158,12 +161,12 @@ std::string trimmed(std::string_view s) {
 
 // The words a first row of column names is made of.
 constexpr std::array<std::string_view, 38> header_words = {
-    "fråga",    "frågor",     "frågan",   "svar",       "svaret",     "question", "answer",
-    "front",    "back",       "term",     "definition", "ord",        "glosa",    "glosor",
-    "översättning", "word",   "translation", "framsida", "baksida",   "svenska",  "engelska",
-    "tyska",    "franska",    "spanska",  "italienska", "finska",     "norska",   "danska",
-    "latin",    "ryska",      "swedish",  "english",    "german",     "french",   "spanish",
-    "fel",      "försök",     "tries"};
+    "fråga",        "frågor",  "frågan",      "svar",       "svaret",  "question", "answer",
+    "front",        "back",    "term",        "definition", "ord",     "glosa",    "glosor",
+    "översättning", "word",    "translation", "framsida",   "baksida", "svenska",  "engelska",
+    "tyska",        "franska", "spanska",     "italienska", "finska",  "norska",   "danska",
+    "latin",        "ryska",   "swedish",     "english",    "german",  "french",   "spanish",
+    "fel",          "försök",  "tries"};
 
 bool is_header_word(std::string_view cell) {
   const std::string w = lower(trimmed(cell));
@@ -174,7 +177,8 @@ bool is_whole_number(std::string_view cell) {
   const std::string t = trimmed(cell);
   std::string_view v = t;
   if (!v.empty() && (v[0] == '-' || v[0] == '+')) v.remove_prefix(1);
-  return !v.empty() && std::all_of(v.begin(), v.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+  return !v.empty() &&
+         std::all_of(v.begin(), v.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
 bool has_counters(const record& r) {
@@ -227,8 +231,8 @@ read_result read_delimited(std::string_view bytes, format f) {
   if (f == format::tsv)
     while (first < lines.size() && is_export_header(lines[first])) ++first;
   if (first > 0)
-    out.notices.push_back({1, std::to_string(first) +
-                                  " inställningsrader från exporten (#...:...), hoppades över"});
+    out.notices.push_back(
+        {1, std::to_string(first) + " inställningsrader från exporten (#...:...), hoppades över"});
 
   const char separator = f == format::tsv ? '\t' : csv_separator(lines);
   parse_outcome parsed = parse_lines(lines, first, separator, true);
@@ -281,10 +285,10 @@ read_result read_delimited(std::string_view bytes, format f) {
     for (std::size_t i = 0; i < empty_rows.size() && i < 5; ++i)
       lines += (i ? ", " : "") + std::to_string(empty_rows[i]);
     if (empty_rows.size() > 5) lines += ", ...";
-    out.notices.push_back({0, (empty_rows.size() == 1 ? std::string("en tom rad")
-                                                       : std::to_string(empty_rows.size()) +
-                                                             " tomma rader") +
-                                  " hoppades över (rad " + lines + ")"});
+    out.notices.push_back(
+        {0, (empty_rows.size() == 1 ? std::string("en tom rad")
+                                    : std::to_string(empty_rows.size()) + " tomma rader") +
+                " hoppades över (rad " + lines + ")"});
   }
   return out;
 }
@@ -309,7 +313,9 @@ std::string tsv_cell(const std::string& utf8) {
 
 std::string write_csv(const std::vector<question_pair>& pairs) {
   // The mark tells spreadsheets the file is UTF-8; the header names the columns.
-  std::string out = "\xEF\xBB\xBF" "Fråga,Svar,Fel,Försök\r\n";
+  std::string out =
+      "\xEF\xBB\xBF"
+      "Fråga,Svar,Fel,Försök\r\n";
   for (const auto& p : pairs) {
     out += quoted(to_utf8(p.question, p.question_as_read)) + "," +
            quoted(to_utf8(p.answer, p.answer_as_read)) + "," + std::to_string(p.error_count) + "," +

@@ -5,9 +5,8 @@
 // order; entries no lesson names follow in the order of the file. The grade of
 // the answer's translation, seen from the question's language, holds the
 // counters.
-#include <pugixml.hpp>
-
 #include <algorithm>
+#include <pugixml.hpp>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -98,8 +97,8 @@ read_result read_kvtml(std::string_view bytes, kvtml_columns columns) {
   const pugi::xml_parse_result parsed =
       doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
   if (!parsed) {
-    out.error = "rad " + std::to_string(lines.line_of(parsed.offset)) +
-                ": ingen giltig XML (" + parsed.description() + ")";
+    out.error = "rad " + std::to_string(lines.line_of(parsed.offset)) + ": ingen giltig XML (" +
+                parsed.description() + ")";
     return out;
   }
   const pugi::xml_node root = doc.child("kvtml");
