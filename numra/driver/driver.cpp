@@ -237,19 +237,19 @@ void draw_sprite(const sprites& s, int object_row, int shape, int x, int y, cons
   }
 }
 
-// The figure first, then what it handles over it: the far arm with the card
-// in its hand, the random machine's digits and lever (which the figure stands
-// behind), the tray's lip over the card coming out of it, the cell frames
-// over the card going in, the near arm with the pen, the line pointer, the
-// lines drawn for this frame, and the bubble over everything. 0 stands for
-// the lines.
+// The random machine's digits and lever first: the figure stands in front of
+// the machine and is never cut by it. Then the figure, and what it handles
+// over it: the far arm with the card in its hand, the tray's lip over the
+// card coming out of it, the cell frames over the card going in, the near
+// arm with the pen, the line pointer, the lines drawn for this frame, and the
+// bubble over everything. 0 stands for the lines.
 constexpr int lines_layer = 0;
 // clang-format off
 constexpr std::array<int, 26> draw_order = {
     1,                        // start mark
+    4, 5, 6, 10,              // the random digits, the lever
     18, 21,                   // body, head
     13, 14, 3, 7, 8, 9,       // arm 2, hand 2, card and its digits
-    4, 5, 6, 10,              // the random digits, the lever
     11, 24, 25, 26,           // the tray's front, the cell frames
     19, 20, 23,               // arm 1, hand 1, pen
     2,                        // line pointer

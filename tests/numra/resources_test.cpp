@@ -251,3 +251,83 @@ TEST(resources, bubble_21_keeps_room_for_the_try_count) {
 }
 
 }  // namespace
+
+namespace bubble_and_machine {
+
+using res::point;
+
+void draw(res::scene& s) { s.call(entry::draw_frame); }
+
+// The random machine's three digits (8, the fullest) and, unless the pose
+// has it pulled, its lever, where the start-up puts them.
+void put_machine(res::scene& s, const res::pose& p) {
+  s.put(4, {111, 121}, 8), s.put(5, {122, 121}, 8), s.put(6, {134, 121}, 8);
+  s.put(10, {150, 116}, p.extra.count("mark") ? p.extra.at("mark") : 1);
+}
+
+}  // namespace bubble_and_machine
+
+// At the random machine the figure stands in front of it and is never cut:
+// drawn with the machine, every pixel of the figure is as drawn alone. And
+// the machine still reads: no part of the figure lies over a digit, and only
+// the hand that takes the lever covers its knob.
+TEST(resources, the_figure_at_the_machine_is_whole_and_the_digits_and_lever_read) {
+  using namespace bubble_and_machine;
+  const auto poses = res::read_poses(std::string(SOURCE_DIR) + "/numra/resources/poses.txt");
+  int at_machine = 0;
+  for (const auto& p : poses) {
+    if (p.body.x != 120) continue;  // the body's place at the machine
+    ++at_machine;
+    auto figure = plain_scene(), machine = plain_scene(), both = plain_scene();
+    for (int row = 1; row <= 26; ++row) figure->word(row, 0, 0), machine->word(row, 0, 0);
+    res::compose(*figure, p);
+    draw(*figure);
+    put_machine(*machine, p);
+    draw(*machine);
+    for (int row = 1; row <= 26; ++row) both->word(row, 0, 0);
+    put_machine(*both, p);
+    res::compose(*both, p);
+    draw(*both);
+    int cut = 0, digits_hidden = 0, lever_hidden = 0;
+    for (int y = 120; y < 350; ++y)
+      for (int x = 80; x <= 575; ++x) {
+        const int f = figure->ega.get_pixel(x, y), m = machine->ega.get_pixel(x, y);
+        if (f != 5 && both->ega.get_pixel(x, y) != f) ++cut;
+        if (f != 5 && m != 5) (y >= 236 ? digits_hidden : lever_hidden)++;
+      }
+    EXPECT_EQ(cut, 0) << p.name << ": pixels of the figure drawn over";
+    EXPECT_EQ(digits_hidden, 0) << p.name << ": pixels of the digits hidden";
+    if (p.arm2 != 7) EXPECT_EQ(lever_hidden, 0) << p.name << ": pixels of the lever hidden";
+  }
+  EXPECT_GE(at_machine, 5);
+}
+
+// At home a bubble never hides the line the figure reads while it stands:
+// neither the line pointer nor the line's first word (x 256..310 on its
+// rows), for every bubble and the lines it is shown with.
+TEST(resources, a_bubble_at_home_leaves_the_pointer_and_the_first_word_in_sight) {
+  using namespace bubble_and_machine;
+  struct shown {
+    int bubble, body_y, first_line, last_line;
+  };
+  const shown cases[] = {
+      {1, 130, 1, 1},  {3, 130, 2, 2},   {4, 130, 3, 3},   {5, 130, 4, 4},   {6, 118, 5, 5},
+      {7, 118, 6, 6},  {8, 118, 7, 7},   {9, 118, 9, 9},   {12, 118, 8, 10}, {13, 118, 8, 8},
+      {14, 118, 10, 10}, {15, 118, 1, 16}, {16, 118, 1, 5}, {17, 118, 9, 14}, {18, 118, 5, 16},
+      {20, 118, 16, 16}, {21, 118, 16, 16},
+  };
+  for (const auto& c : cases) {
+    auto s = plain_scene();
+    for (int row = 1; row <= 26; ++row) s->word(row, 0, 0);
+    const point b{224, c.body_y};
+    s->put(22, b + point{22, -32}, 1);
+    s->put(12, b + point{12, -58}, c.bubble);
+    draw(*s);
+    for (int line = c.first_line; line <= c.last_line; ++line) {
+      int covered = 0;
+      for (int y = 9 * line + 114; y <= 9 * line + 124; ++y)
+        for (int x = 256; x <= 310; ++x) covered += s->ega.get_pixel(x, y) != 5;
+      EXPECT_EQ(covered, 0) << "bubble " << c.bubble << " over line " << line;
+    }
+  }
+}

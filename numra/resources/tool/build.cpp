@@ -184,42 +184,83 @@ byte_file pack(const std::vector<std::uint8_t>& in) {
 
 // --- sprites -----------------------------------------------------------------
 
+// The box of a bubble, its text at (6, 4).
+canvas bubble_box(const bitmap_font& f, const std::u32string& text, std::uint8_t ink, int inner) {
+  const int width = inner + 12, height = f.height() + 8;
+  canvas c(width, height);
+  const std::uint8_t paper = 15, edge = 0, shade = 7;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const bool corner = (x < 2 || x >= width - 2) && (y < 2 || y >= height - 2);
+      const bool rim = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+      if ((x == 0 || x == width - 1) && (y == 0 || y == height - 1)) continue;
+      if (corner && (x == 1 || x == width - 2) && (y == 1 || y == height - 2)) {
+        c.set(x, y, edge);
+        continue;
+      }
+      if (rim) {
+        c.set(x, y, edge);
+        continue;
+      }
+      c.set(x, y, y == height - 2 || x == width - 2 ? shade : paper);
+    }
+  f.draw(c, 6, 4, text, ink);
+  return c;
+}
+
+// A round cloud of the thought's trail, centred at (cx, cy) (in halves of a
+// pixel, so that even sizes have a middle too).
+void cloud(canvas& c, int cx2, int cy2, int r2) {
+  for (int y = (cy2 - r2) / 2 - 1; y <= (cy2 + r2) / 2 + 1; ++y)
+    for (int x = (cx2 - r2) / 2 - 1; x <= (cx2 + r2) / 2 + 1; ++x) {
+      const int dx = 2 * x + 1 - cx2, dy = 2 * y + 1 - cy2;
+      const int d = dx * dx + dy * dy;
+      if (d > r2 * r2) continue;
+      const bool rim = d > (r2 - 2) * (r2 - 2);
+      c.set(x, y, rim ? 0 : (dx + dy > r2 / 2 ? 7 : 15));
+    }
+}
+
+// Where a bubble hangs from its point P (the figure's body + (12, -58)):
+//  - beside: its text from P, the box reaching right and down, over the
+//    bubble link's clouds; the try count's digits fit in it at P + (50, 2).
+//  - above: the box left of P.x + 19 and over P.y - 38, reached by a trail of
+//    clouds from the link. At home (P = (236, 180)) that is left of the
+//    listing (x 256), above the keyboard and just below the window's top (no
+//    sprite is drawn above y 120): the line pointer and the first words of
+//    every line stay in sight while the figure reads them.
+constexpr int above_right = 18, above_bottom = -39;
+
 art_set bubble_set(const layout_state& st, const std::string& path) {
   art_set set;
   const auto lines = read_lines(path);
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const auto w = words_of(lines[n]);
     if (w.empty()) continue;
-    // bubble N FONT INK "text" [WIDTH]
-    if (w[0] != "bubble" || w.size() < 5)
-      throw tool_error(path + ":" + std::to_string(n + 1) + ": say bubble N FONT INK \"text\"");
+    // bubble N FONT INK "text" beside|above [WIDTH]
+    if (w[0] != "bubble" || w.size() < 6 || (w[5] != "beside" && w[5] != "above"))
+      throw tool_error(path + ":" + std::to_string(n + 1) +
+                       ": say bubble N FONT INK \"text\" beside|above [WIDTH]");
     const bitmap_font& f = st.font(w[2]);
     const auto ink = static_cast<std::uint8_t>(colour_of_word(w[3]));
     const auto text = utf8_to_u32(unquote(w[4]));
     const int text_width = f.text_width(text);
-    const int inner = w.size() > 5 ? std::max(number(w[5]), text_width) : text_width;
-    // The bubble's point is the top-left of its text cell; the box has 5
-    // pixels of room left and right and 3 above and below.
-    const int width = inner + 12, height = f.height() + 8;
-    canvas c(width, height);
-    const std::uint8_t paper = 15, edge = 0, shade = 7;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        const bool corner = (x < 2 || x >= width - 2) && (y < 2 || y >= height - 2);
-        const bool rim = x == 0 || y == 0 || x == width - 1 || y == height - 1;
-        if ((x == 0 || x == width - 1) && (y == 0 || y == height - 1)) continue;
-        if (corner && (x == 1 || x == width - 2) && (y == 1 || y == height - 2)) {
-          c.set(x, y, edge);
-          continue;
-        }
-        if (rim) {
-          c.set(x, y, edge);
-          continue;
-        }
-        c.set(x, y, y == height - 2 || x == width - 2 ? shade : paper);
-      }
-    f.draw(c, 6, 4, text, ink);
-    set[number(w[1])] = art_shape{c, 6, 4};
+    const int inner = w.size() > 6 ? std::max(number(w[6]), text_width) : text_width;
+    const canvas box = bubble_box(f, text, ink, inner);
+    if (w[5] == "beside") {
+      set[number(w[1])] = art_shape{box, 6, 4};
+      continue;
+    }
+    // The picture's left edge is the box's; P lies at (px, py) in it.
+    const int px = box.width - 1 - above_right, py = box.height - 1 - above_bottom;
+    canvas c(box.width, py + 13);
+    c.paste(box, 0, 0);
+    // Small to large from the link up to the box (centres and radii in
+    // halves of a pixel, from P).
+    for (const auto [x2, y2, r2] : {std::array{26, 6, 7}, std::array{22, -20, 8},
+                                    std::array{20, -44, 9}, std::array{18, -66, 10}})
+      cloud(c, 2 * px + x2, 2 * py + y2, r2);
+    set[number(w[1])] = art_shape{c, px, py};
   }
   return set;
 }
@@ -249,6 +290,15 @@ void recolour(art_set& set, const std::string& rule) {
       s.pixels = boxed;
       s.origin_x += 2, s.origin_y += 1;
     }
+    return;
+  }
+  // "shift=DX,DY": every shape is drawn DX right and DY down of where its
+  // point puts it.
+  if (rule.rfind("shift=", 0) == 0) {
+    const auto comma = rule.find(',');
+    if (comma == std::string::npos) throw tool_error("a shift reads like shift=DX,DY: " + rule);
+    const int dx = number(rule.substr(6, comma - 6)), dy = number(rule.substr(comma + 1));
+    for (auto& [n, s] : set) s.origin_x -= dx, s.origin_y -= dy;
     return;
   }
   // "W=Y": colour W becomes Y

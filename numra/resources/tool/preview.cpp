@@ -20,7 +20,7 @@ void write_contact_sheet(const built& b, const std::string& poses_path,
                          const std::string& font_path, const std::string& path) {
   const auto poses = read_poses(poses_path);
   const bitmap_font font = load_font(font_path);
-  constexpr int crop_w = 170, crop_h = 150, scale = 2, label_h = 14, columns = 5;
+  constexpr int crop_w = 200, crop_h = 200, scale = 2, label_h = 14, columns = 5;
   constexpr int cell_w = crop_w * scale + 8, cell_h = crop_h * scale + label_h * scale + 8;
   const int rows = (static_cast<int>(poses.size()) + columns - 1) / columns;
   const int width = columns * cell_w, height = rows * cell_h;
@@ -34,7 +34,8 @@ void write_contact_sheet(const built& b, const std::string& poses_path,
     font.draw(label, 2, 2, utf8_to_u32(p.name), 15);
     const int ox = static_cast<int>(i % columns) * cell_w + 4,
               oy = static_cast<int>(i / columns) * cell_h + 4;
-    const int left = p.body.x - 75, top = p.body.y + 120 - 75;
+    // High enough for a bubble above the figure (its box up to 118 over the body, and 130 left).
+  const int left = p.body.x - 105, top = p.body.y + 120 - 135;
     for (int y = 0; y < crop_h + label_h; ++y)
       for (int x = 0; x < crop_w; ++x) {
         int c = 0;
