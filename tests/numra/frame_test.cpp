@@ -2,123 +2,141 @@
 // frame, and the pacing on a virtual clock.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "numra_run.h"
 
 using namespace numra;
 using numra_test::numra_run;
 
-TEST(frame, initial_scene_places_the_figure_at_home) {
-  numra_run r;
-  r.started();
-  frame_step(r.s);
-  EXPECT_EQ(r.shape(obj_body), 1);
-  EXPECT_EQ(r.x(obj_body), 224);
-  EXPECT_EQ(r.y(obj_body), 130);
-  EXPECT_EQ(r.shape(obj_head), 3);
-  EXPECT_EQ(r.x(obj_head), 228);
-  EXPECT_EQ(r.y(obj_head), 125);
-  EXPECT_EQ(r.shape(obj_arm1), 1);
-  EXPECT_EQ(r.x(obj_arm1), 242);
-  EXPECT_EQ(r.y(obj_arm1), 148);
-  EXPECT_EQ(r.shape(obj_hand1), 4);
-  EXPECT_EQ(r.x(obj_hand1), 241);
-  EXPECT_EQ(r.y(obj_hand1), 164);
-  // Shape 0 hides arm 2 and hand 2; their places still come from entry 0.
-  EXPECT_EQ(r.shape(obj_arm2), 0);
-  EXPECT_EQ(r.x(obj_arm2), 224 - 15);
-  EXPECT_EQ(r.y(obj_arm2), 130 - 10);
-  EXPECT_EQ(r.shape(obj_hand2), 0);
-  EXPECT_EQ(r.x(obj_hand2), 209);
-  EXPECT_EQ(r.y(obj_hand2), 120);
-  // The fixed objects as the start-up left them.
-  EXPECT_EQ(r.shape(obj_line_pointer), 1);
-  EXPECT_EQ(r.x(obj_line_pointer), 260);
-  EXPECT_EQ(r.y(obj_line_pointer), 3);
-  EXPECT_EQ(r.shape(obj_input_tray), 1);
-  EXPECT_EQ(r.x(obj_cell3), 451);
-  EXPECT_EQ(r.y(obj_cell3), 196);
-  EXPECT_EQ(r.shape(obj_bubble), 0);
-  EXPECT_EQ(r.shape(obj_card), 0);
+namespace {
+
+// What a frame left in an object's row.
+struct placed {
+  const char* name;
+  int row, shape, x, y;
+};
+
+void expect_placed(const numra_run& r, const std::vector<placed>& objects) {
+  for (const placed& o : objects) {
+    EXPECT_EQ(r.shape(o.row), o.shape) << o.name << ": shape";
+    EXPECT_EQ(r.x(o.row), o.x) << o.name << ": x";
+    EXPECT_EQ(r.y(o.row), o.y) << o.name << ": y";
+  }
 }
 
-TEST(frame, taking_the_card_from_the_tray_holds_it_next_to_the_tray) {
-  numra_run r;
-  r.started();
-  move_object(r.s.driver_memory, obj_body, 220, 118);
-  r.s.arm2_shape = 10;
-  r.s.hand2_shape = 10;
-  r.s.carrying = -1;
-  frame_step(r.s);
-  EXPECT_EQ(r.x(obj_arm2), 213);
-  EXPECT_EQ(r.y(obj_arm2), 120);
-  EXPECT_EQ(r.x(obj_hand2), 197);
-  EXPECT_EQ(r.y(obj_hand2), 117);
-  EXPECT_EQ(r.x(obj_card), 169);
-  EXPECT_EQ(r.y(obj_card), 115);
-  EXPECT_EQ(r.shape(obj_card), 1);
-  EXPECT_EQ(r.x(obj_card_digit1), 173);
-  EXPECT_EQ(r.x(obj_card_digit2), 182);
-  EXPECT_EQ(r.x(obj_card_digit3), 191);
-  EXPECT_EQ(r.y(obj_card_digit3), 119);
+void bubble_digits_at_5_6_and_7_8(numra_state& s) {
+  put_object(s.driver_memory, obj_bubble_digit1, 5, 6, 3);
+  put_object(s.driver_memory, obj_bubble_digit2, 7, 8, 4);
 }
 
-TEST(frame, the_card_follows_hand2_in_the_frame_its_shape_changes) {
-  numra_run r;
-  r.started();
-  r.s.carrying = -1;
-  r.s.arm2_shape = 4;
-  r.s.hand2_shape = 7;
-  frame_step(r.s);
-  r.s.hand2_shape = 6;
-  frame_step(r.s);
-  // hand 2 shape 6: no extra hand offset; the card at hold_offset(6) = (30, -2).
-  const int hand_x = 224 + 23 - 15 + 13, hand_y = 130 + 18 - 10 + 15;
-  EXPECT_EQ(r.x(obj_hand2), hand_x);
-  EXPECT_EQ(r.y(obj_hand2), hand_y);
-  EXPECT_EQ(r.x(obj_card), hand_x + 30);
-  EXPECT_EQ(r.y(obj_card), hand_y - 2);
-  EXPECT_EQ(r.x(obj_card_digit1), hand_x + 34);
+// A bubble shown, then hidden only through bubble_shape, and the body moved.
+void bubble_5_then(numra_state& s, int bubble) {
+  s.bubble_shape = 5;
+  frame_step(s);
+  s.bubble_shape = static_cast<std::int16_t>(bubble);
+  move_object(s.driver_memory, obj_body, 300, 100);
 }
 
-TEST(frame, bubble_digits_move_only_with_bubble_21) {
-  numra_run r;
-  r.started();
-  auto& m = r.s.driver_memory;
-  put_object(m, obj_bubble_digit1, 5, 6, 3);
-  put_object(m, obj_bubble_digit2, 7, 8, 4);
-  r.s.bubble_shape = 20;
-  frame_step(r.s);
-  EXPECT_EQ(r.x(obj_bubble), 236);
-  EXPECT_EQ(r.y(obj_bubble), 72);
-  EXPECT_EQ(r.shape(obj_bubble), 20);
-  EXPECT_EQ(r.x(obj_bubble_link), 246);
-  EXPECT_EQ(r.y(obj_bubble_link), 98);
-  EXPECT_EQ(r.x(obj_bubble_digit1), 5);
-  EXPECT_EQ(r.y(obj_bubble_digit2), 8);
-  r.s.bubble_shape = 21;
-  frame_step(r.s);
-  EXPECT_EQ(r.x(obj_bubble_digit1), 236 + 50);
-  EXPECT_EQ(r.y(obj_bubble_digit1), 72 + 2);
-  EXPECT_EQ(r.x(obj_bubble_digit2), 236 + 60);
-  EXPECT_EQ(r.y(obj_bubble_digit2), 72 + 2);
-  EXPECT_EQ(r.shape(obj_bubble_digit1), 3);
-  EXPECT_EQ(r.shape(obj_bubble_digit2), 4);
-}
+}  // namespace
 
-TEST(frame, bubble_shape_0_or_below_leaves_the_old_bubble_where_it_was) {
-  for (int off : {0, -1}) {
+// One frame_step after each set-up (which may draw frames of its own): where
+// the composer put every part, and what it left alone.
+TEST(frame, composes_every_part_from_the_body_and_the_tables) {
+  const struct {
+    const char* what;
+    std::function<void(numra_state&)> set_up;
+    std::vector<placed> expected;
+  } cases[] = {
+      {"the figure at home, and the fixed objects as the start-up left them",
+       [](numra_state&) {},
+       {
+           {"body", obj_body, 1, 224, 130},
+           {"head", obj_head, 3, 228, 125},
+           {"arm 1", obj_arm1, 1, 242, 148},
+           {"hand 1", obj_hand1, 4, 241, 164},
+           // Shape 0 hides arm 2 and hand 2; their places still come from entry 0.
+           {"arm 2", obj_arm2, 0, 224 - 15, 130 - 10},
+           {"hand 2", obj_hand2, 0, 209, 120},
+           {"line pointer", obj_line_pointer, 1, 260, 3},
+           {"input tray", obj_input_tray, 1, 165, 96},
+           {"cell 3", obj_cell3, 0, 451, 196},
+           {"bubble", obj_bubble, 0, 0, 0},
+           {"card", obj_card, 0, 0, 0},
+       }},
+      {"the card taken from the tray is held next to it",
+       [](numra_state& s) {
+         move_object(s.driver_memory, obj_body, 220, 118);
+         s.arm2_shape = 10;
+         s.hand2_shape = 10;
+         s.carrying = -1;
+       },
+       {
+           {"arm 2", obj_arm2, 10, 213, 120},
+           {"hand 2", obj_hand2, 10, 197, 117},
+           {"card", obj_card, 1, 169, 115},
+           {"card digit 1", obj_card_digit1, 0, 173, 119},
+           {"card digit 2", obj_card_digit2, 0, 182, 119},
+           {"card digit 3", obj_card_digit3, 0, 191, 119},
+       }},
+      // Hand 2 shape 6 has no extra offset; the card sits at hold_offset(6) = (30, -2).
+      {"the card follows hand 2 in the frame its shape changes",
+       [](numra_state& s) {
+         s.carrying = -1;
+         s.arm2_shape = 4;
+         s.hand2_shape = 7;
+         frame_step(s);
+         s.hand2_shape = 6;
+       },
+       {
+           {"hand 2", obj_hand2, 6, 224 + 23 - 15 + 13, 130 + 18 - 10 + 15},
+           {"card", obj_card, 1, 245 + 30, 153 - 2},
+           {"card digit 1", obj_card_digit1, 0, 245 + 34, 153 + 2},
+       }},
+      {"a bubble other than 21 leaves the bubble's digits where they were",
+       [](numra_state& s) {
+         bubble_digits_at_5_6_and_7_8(s);
+         s.bubble_shape = 20;
+       },
+       {
+           {"bubble", obj_bubble, 20, 236, 72},
+           {"bubble link", obj_bubble_link, 1, 246, 98},
+           {"bubble digit 1", obj_bubble_digit1, 3, 5, 6},
+           {"bubble digit 2", obj_bubble_digit2, 4, 7, 8},
+       }},
+      {"bubble 21 takes its digits along, their shapes as they were",
+       [](numra_state& s) {
+         bubble_digits_at_5_6_and_7_8(s);
+         s.bubble_shape = 21;
+       },
+       {
+           {"bubble", obj_bubble, 21, 236, 72},
+           {"bubble digit 1", obj_bubble_digit1, 3, 236 + 50, 72 + 2},
+           {"bubble digit 2", obj_bubble_digit2, 4, 236 + 60, 72 + 2},
+       }},
+      {"bubble shape 0 leaves the old bubble where it was",
+       [](numra_state& s) { bubble_5_then(s, 0); },
+       {
+           {"bubble", obj_bubble, 5, 236, 72},
+           {"bubble link", obj_bubble_link, 1, 246, 98},
+           {"head", obj_head, 3, 304, 95},
+       }},
+      {"a negative bubble shape leaves the old bubble where it was",
+       [](numra_state& s) { bubble_5_then(s, -1); },
+       {
+           {"bubble", obj_bubble, 5, 236, 72},
+           {"bubble link", obj_bubble_link, 1, 246, 98},
+           {"head", obj_head, 3, 304, 95},
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     numra_run r;
     r.started();
-    r.s.bubble_shape = 5;
+    c.set_up(r.s);
     frame_step(r.s);
-    r.s.bubble_shape = static_cast<std::int16_t>(off);
-    move_object(r.s.driver_memory, obj_body, 300, 100);
-    frame_step(r.s);
-    EXPECT_EQ(r.shape(obj_bubble), 5) << off;
-    EXPECT_EQ(r.x(obj_bubble), 236) << off;
-    EXPECT_EQ(r.shape(obj_bubble_link), 1) << off;
-    EXPECT_EQ(r.x(obj_bubble_link), 246) << off;
-    EXPECT_EQ(r.x(obj_head), 304) << off;
+    expect_placed(r, c.expected);
   }
 }
 
