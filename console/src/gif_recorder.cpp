@@ -17,6 +17,12 @@ namespace {
 
 constexpr std::size_t picture_size = static_cast<std::size_t>(gif_width) * gif_height;
 
+// Within a frame's rectangle, a pixel that stays as it was is written as this
+// index, which is transparent: the long runs of it compress to almost nothing.
+// The colour table has 32 entries so that the 16 colours keep their indices.
+constexpr int unchanged_index = 16;
+constexpr int table_size = 32;
+
 // The time since the start in whole hundredths, rounded, so that each
 // frame's delay is the difference of two rounded times and none is lost.
 int centiseconds(double since_start_s) {
@@ -91,14 +97,14 @@ gif_recorder::gif_recorder(int fd, double start_s) : gif_(std::make_unique<gif_f
     return;
   }
   EGifSetGifVersion(gif_->gif, true);
-  GifColorType colours[16];
+  GifColorType colours[table_size] = {};
   for (std::size_t i = 0; i < 16; ++i) {
     colours[i] = {static_cast<GifByteType>(palette_rgb[i] >> 16),
                   static_cast<GifByteType>(palette_rgb[i] >> 8),
                   static_cast<GifByteType>(palette_rgb[i])};
   }
-  ColorMapObject* map = GifMakeMapObject(16, colours);
-  int ok = EGifPutScreenDesc(gif_->gif, gif_width, gif_height, 4, 0, map);
+  ColorMapObject* map = GifMakeMapObject(table_size, colours);
+  int ok = EGifPutScreenDesc(gif_->gif, gif_width, gif_height, 5, 0, map);
   GifFreeMapObject(map);
   // Shown again and again, as a recording in a slide is.
   const unsigned char loop_forever[3] = {1, 0, 0};
@@ -159,7 +165,7 @@ void gif_recorder::write_frame(int left, int top, int width, int height, int del
   control.DisposalMode = DISPOSE_DO_NOT;  // each frame is drawn over the last
   control.UserInputFlag = false;
   control.DelayTime = delay_cs;
-  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  control.TransparentColor = has_written_ ? unchanged_index : NO_TRANSPARENT_COLOR;
   GifByteType extension[4];
   std::size_t length = EGifGCBToExtension(&control, extension);
   if (EGifPutExtension(gif_->gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
@@ -168,9 +174,14 @@ void gif_recorder::write_frame(int left, int top, int width, int height, int del
     fail("cannot write a frame");
     return;
   }
+  std::vector<GifPixelType> line(static_cast<std::size_t>(width));
   for (int y = top; y < top + height; ++y) {
-    auto* row = pending_.data() + static_cast<std::size_t>(y) * gif_width + left;
-    if (EGifPutLine(gif_->gif, row, width) != GIF_OK) {
+    const std::size_t at = static_cast<std::size_t>(y) * gif_width + static_cast<std::size_t>(left);
+    for (std::size_t x = 0; x < line.size(); ++x) {
+      const std::uint8_t now = pending_[at + x];
+      line[x] = has_written_ && written_[at + x] == now ? unchanged_index : now;
+    }
+    if (EGifPutLine(gif_->gif, line.data(), width) != GIF_OK) {
       fail("cannot write a frame");
       return;
     }

@@ -1,6 +1,7 @@
 #include "console/program_clock.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "console/host.h"
 
@@ -31,6 +32,30 @@ void program_clock::resume(double real_s) {
   if (!paused_) return;
   move_anchor(real_s);
   paused_ = false;
+}
+
+bool is_program_speed(double speed) {
+  return std::find(program_speeds.begin(), program_speeds.end(), speed) != program_speeds.end();
+}
+
+void program_clock::set_speed(double speed, double real_s) {
+  if (!is_program_speed(speed))
+    throw std::invalid_argument("the speed must be 0.25, 0.5, 1, 2 or 4");
+  move_anchor(real_s);
+  speed_ = speed;
+}
+
+bool program_clock::step_speed(int direction, double real_s) {
+  auto at = std::find(program_speeds.begin(), program_speeds.end(), speed_);
+  if (direction < 0 && at != program_speeds.begin()) {
+    set_speed(*(at - 1), real_s);
+    return true;
+  }
+  if (direction > 0 && at + 1 != program_speeds.end()) {
+    set_speed(*(at + 1), real_s);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace console

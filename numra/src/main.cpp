@@ -1,21 +1,52 @@
 // numra's entry: the host (a window unless CONSOLE_HOST says otherwise) and
-// the reports of a stop. The program takes no arguments.
+// the reports of a stop. The program's own arguments are only the teaching
+// layer's: speed and recording.
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/host_factory.h"
 #include "main_scenario.h"
 
-int main() {
+namespace {
+
+constexpr const char* kUsage =
+    "Användning: numra [--speed N] [--record FIL.gif]\n"
+    "Visar vad som händer i en dator medan ett litet gissningsprogram körs.\n"
+    "\n"
+    "  --speed N       låt programmets klocka gå N gånger så fort (0.25, 0.5, 1, 2 eller 4)\n"
+    "  --record FIL    spela in allt programmet visar som en animerad GIF\n"
+    "  --help          visa den här texten\n"
+    "\n"
+    "I fönstret: Ctrl+F11 och Ctrl+F12 saktare och fortare, Pause paus och\n"
+    "mellanslag en bild i taget, Ctrl+Alt+F5 börjar och slutar en inspelning.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  console::host_choice choice;
+  choice.kind = console::host_kind::window;
+  choice.window_title = "numra";
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    try {
+      if (console::take_teaching_option(argc, argv, i, choice)) continue;
+      std::fprintf(stderr, "numra: okänt argument '%s'\n%s", argv[i], kUsage);
+    } catch (const std::invalid_argument& e) {
+      std::fprintf(stderr, "numra: %s\n%s", e.what(), kUsage);
+    }
+    return 2;
+  }
   std::string stop;
   int status = 0;
   try {
-    console::host_choice choice;
-    choice.kind = console::host_kind::window;
-    choice.window_title = "numra";
     std::unique_ptr<console::host> host = console::make_host(choice);
     {
       console::console con(*host);

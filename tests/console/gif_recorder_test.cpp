@@ -16,10 +16,14 @@
 
 #include "console/ega_memory.h"
 #include "console/text_screen.h"
+#include "gif_reading.h"
 
 namespace {
 
 using picture = std::vector<std::uint8_t>;
+using gif_reading::decoded;
+using gif_reading::frame;
+using gif_reading::read_gif;
 
 picture filled(std::uint8_t colour) {
   return picture(static_cast<std::size_t>(console::ega_width) * console::ega_height, colour);
@@ -29,54 +33,6 @@ picture with_block(picture p, int x, int y, int w, int h, std::uint8_t colour) {
   for (int r = y; r < y + h; ++r)
     for (int c = x; c < x + w; ++c) p[static_cast<std::size_t>(r) * console::ega_width + c] = colour;
   return p;
-}
-
-struct frame {
-  GifImageDesc where;
-  int delay_cs;
-  picture shown;  // the whole 640 x 480 picture a viewer shows after it
-};
-
-struct decoded {
-  int width = 0, height = 0, colours = 0;
-  std::vector<std::uint32_t> palette;
-  std::vector<frame> frames;
-  int total_cs() const {
-    return std::accumulate(frames.begin(), frames.end(), 0,
-                           [](int t, const frame& f) { return t + f.delay_cs; });
-  }
-};
-
-decoded read_gif(const std::string& path) {
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  EXPECT_NE(gif, nullptr) << GifErrorString(error);
-  decoded d;
-  if (!gif) return d;
-  EXPECT_EQ(DGifSlurp(gif), GIF_OK) << GifErrorString(gif->Error);
-  d.width = gif->SWidth;
-  d.height = gif->SHeight;
-  if (gif->SColorMap) {
-    d.colours = gif->SColorMap->ColorCount;
-    for (int i = 0; i < d.colours; ++i) {
-      const GifColorType& c = gif->SColorMap->Colors[i];
-      d.palette.push_back(static_cast<std::uint32_t>(c.Red << 16 | c.Green << 8 | c.Blue));
-    }
-  }
-  picture canvas(static_cast<std::size_t>(d.width) * d.height, 0);
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    const SavedImage& image = gif->SavedImages[i];
-    GraphicsControlBlock control{};
-    DGifSavedExtensionToGCB(gif, i, &control);
-    const GifImageDesc& r = image.ImageDesc;
-    for (int y = 0; y < r.Height; ++y)
-      for (int x = 0; x < r.Width; ++x)
-        canvas[static_cast<std::size_t>(r.Top + y) * d.width + r.Left + x] =
-            image.RasterBits[static_cast<std::size_t>(y) * r.Width + x];
-    d.frames.push_back({r, control.DelayTime, canvas});
-  }
-  DGifCloseFile(gif, &error);
-  return d;
 }
 
 picture scaled(const picture& p) {
@@ -105,7 +61,9 @@ TEST_F(gif_recorder_test, frames_hold_each_picture_for_the_time_it_stood) {
   decoded d = read_gif(path);
   EXPECT_EQ(d.width, 640);
   EXPECT_EQ(d.height, 480);
-  ASSERT_EQ(d.colours, 16);
+  // The 16 colours keep their indices (the table has room for the one
+  // that marks unchanged pixels).
+  ASSERT_GE(d.colours, 16);
   for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(d.palette[i], console::palette_rgb[i]) << i;
   ASSERT_EQ(d.frames.size(), 3u);
   EXPECT_EQ(d.frames[0].delay_cs, 50);

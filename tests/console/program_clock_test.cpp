@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "console/host.h"
 
 namespace {
@@ -73,6 +75,47 @@ TEST(program_clock, a_moment_already_passed_is_now_and_no_deadline_never_comes) 
   console::program_clock clock(10.0);
   EXPECT_DOUBLE_EQ(15.0, clock.real_when(12.0, 15.0));
   EXPECT_EQ(console::no_deadline, clock.real_when(console::no_deadline, 15.0));
+}
+
+struct speed_row {
+  double real_s;
+  int speed_step;        // -1 slower, +1 faster, 0 none, at real_s
+  double speed_after;    // the speed from then on
+  double program_s;      // the program's clock at real_s
+  double real_for_one_more_s;  // when the program's clock reaches program_s + 1
+};
+
+TEST(program_clock, keeps_the_program_time_continuous_through_every_change_of_speed) {
+  const speed_row rows[] = {
+      {100, 0, 1, 100, 101},      // starts where the real clock is
+      {110, +1, 2, 110, 110.5},   // 2x: a program second is half a real one
+      {112, +1, 4, 114, 112.25},  // 4x
+      {113, +1, 4, 118, 113.25},  // the fastest stays
+      {115, -1, 2, 126, 115.5},
+      {116, -1, 1, 128, 117},
+      {117, -1, 0.5, 129, 119},  // a program second is two real ones
+      {121, -1, 0.25, 131, 125},
+      {125, -1, 0.25, 132, 129},  // the slowest stays
+  };
+  console::program_clock clock(100);
+  for (const speed_row& r : rows) {
+    if (r.speed_step != 0) clock.step_speed(r.speed_step, r.real_s);
+    SCOPED_TRACE(testing::Message() << "step " << r.speed_step << " at real " << r.real_s);
+    EXPECT_DOUBLE_EQ(r.speed_after, clock.speed());
+    EXPECT_DOUBLE_EQ(r.program_s, clock.program_at(r.real_s));
+    EXPECT_DOUBLE_EQ(r.real_for_one_more_s, clock.real_when(r.program_s + 1, r.real_s));
+  }
+}
+
+TEST(program_clock, a_pause_at_a_speed_goes_on_at_that_speed_and_only_five_speeds_are_taken) {
+  console::program_clock clock(0);
+  clock.set_speed(2, 0);
+  clock.pause(1);   // program 2
+  clock.resume(5);  // still 2
+  EXPECT_DOUBLE_EQ(4, clock.program_at(6));
+  for (double bad : {0.0, -1.0, 3.0, 8.0, 0.3})
+    EXPECT_THROW(clock.set_speed(bad, 6), std::invalid_argument) << bad;
+  EXPECT_DOUBLE_EQ(2, clock.speed());
 }
 
 }  // namespace

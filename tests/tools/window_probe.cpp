@@ -50,7 +50,10 @@ void provoke_x_error() {
 
 int main() {
   try {
-    auto host = console::make_host({console::host_kind::window, "probe"});
+    console::host_choice choice;
+    choice.kind = console::host_kind::window;
+    choice.window_title = "probe";
+    auto host = console::make_host(choice);
     console::console con(*host);
     con.set_mode(console::screen_mode::text);
     con.set_colours(0, 3);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,13 +16,18 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Användning: verozi [--window]\n"
+    "Användning: verozi [--window] [--speed N] [--record FIL.gif]\n"
     "       verozi --import FIL [--to NAMN] | --export NAMN FIL\n"
     "Förhör av frågelistor (glosor och liknande) på en textskärm.\n"
     "\n"
-    "  --window   visa programmet i ett eget fönster i stället för i terminalen\n"
-    "  --help     visa den här texten\n"
-    "  --version  visa programmets version\n";
+    "  --window        visa programmet i ett eget fönster i stället för i terminalen\n"
+    "  --speed N       låt programmets klocka gå N gånger så fort (0.25, 0.5, 1, 2 eller 4)\n"
+    "  --record FIL    spela in allt programmet visar som en animerad GIF\n"
+    "  --help          visa den här texten\n"
+    "  --version       visa programmets version\n"
+    "\n"
+    "I fönstret: Ctrl+F11 och Ctrl+F12 saktare och fortare, Pause paus och\n"
+    "mellanslag ett steg i taget, Ctrl+Alt+F5 börjar och slutar en inspelning.\n";
 
 }  // namespace
 
@@ -45,6 +51,12 @@ int main(int argc, char** argv) {
     if (arg == "--window") {
       choice.kind = console::host_kind::window;
       continue;
+    }
+    try {
+      if (console::take_teaching_option(argc, argv, i, choice)) continue;
+    } catch (const std::invalid_argument& e) {
+      std::fprintf(stderr, "verozi: %s\n%s", e.what(), kUsage);
+      return 2;
     }
     std::fprintf(stderr, "verozi: okänt argument '%s'\n%s", argv[i], kUsage);
     return 2;

@@ -47,6 +47,11 @@ struct bad_setting : std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
+// What a teacher asks of the hosts' own controls (in a window: Ctrl+F11,
+// Ctrl+F12, Ctrl+Alt+F5): the teaching layer around every host acts on it,
+// and no program ever sees it as a key.
+enum class teaching_control { none, slower, faster, record };
+
 class host {
  public:
   virtual ~host() = default;
@@ -78,6 +83,14 @@ class host {
 
   // The screen mode changed; hosts that show graphics switch their picture.
   virtual void mode_changed(screen_mode /*mode*/) {}
+
+  // The next teaching control the user gave, or none. A wait (wait_key,
+  // wait_until) returns early, before its deadline, when one comes.
+  virtual teaching_control take_control() { return teaching_control::none; }
+
+  // Where the teaching controls stand ("2×", "spelar in"; "" at normal speed,
+  // not recording), for a host to show beside the program, as in a title.
+  virtual void show_controls(const std::string& /*state*/) {}
 };
 
 }  // namespace console

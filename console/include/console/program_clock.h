@@ -10,7 +10,15 @@
 // single step while paused is a run that pauses again at the step's end.
 #pragma once
 
+#include <array>
+
 namespace console {
+
+// The speeds a teacher steps through, slowest first.
+inline constexpr std::array<double, 5> program_speeds = {0.25, 0.5, 1, 2, 4};
+
+// Whether `speed` is one of program_speeds.
+bool is_program_speed(double speed);
 
 class program_clock {
  public:
@@ -29,6 +37,14 @@ class program_clock {
   void pause(double real_s);
   void resume(double real_s);
   void toggle_pause(double real_s) { paused_ ? resume(real_s) : pause(real_s); }
+
+  double speed() const { return speed_; }
+  // The speed from real_s on; throws std::invalid_argument for one that is
+  // not in program_speeds.
+  void set_speed(double speed, double real_s);
+  // One step slower (-1) or faster (+1) along program_speeds, stopping at
+  // the ends; whether the speed changed.
+  bool step_speed(int direction, double real_s);
 
  private:
   double rate() const { return paused_ ? 0.0 : speed_; }

@@ -1,0 +1,160 @@
+#include "teaching/teaching_host.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "console/numbered_file.h"
+
+namespace console::teaching {
+
+namespace {
+
+// "0.25" rather than "0.250000", for the title.
+std::string speed_text(double speed) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%g", speed);
+  return std::string(text) + "\xC3\x97";  // ×
+}
+
+// An explicitly named recording replaces a file of that name, as an output
+// file does, but is never written through a link.
+int open_named_recording(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0)
+    throw std::runtime_error("cannot record to " + path + ": " + std::strerror(errno));
+  return fd;
+}
+
+}  // namespace
+
+teaching_host::teaching_host(std::unique_ptr<host> inner, teaching_options options)
+    : inner_(std::move(inner)),
+      options_(std::move(options)),
+      clock_(inner_->monotonic_seconds()),
+      start_of_day_s_(inner_->time_of_day_seconds()),
+      start_program_s_(monotonic_seconds()) {
+  clock_.set_speed(options_.speed, inner_->monotonic_seconds());
+  if (!options_.record_path.empty())
+    start_recording(open_named_recording(options_.record_path), options_.record_path);
+  inner_->show_controls(controls_state());
+}
+
+teaching_host::~teaching_host() {
+  stop_recording();
+  // The inner host gives the terminal or the display back first, so that
+  // what is said stays readable.
+  inner_.reset();
+  if (!reports_.empty()) std::fputs(reports_.c_str(), stderr);
+}
+
+void teaching_host::report(const std::string& line) {
+  reports_ += (options_.name.empty() ? std::string("console") : options_.name) + ": " + line + "\n";
+}
+
+double teaching_host::monotonic_seconds() { return clock_.program_at(inner_->monotonic_seconds()); }
+
+double teaching_host::time_of_day_seconds() {
+  return std::fmod(start_of_day_s_ + (monotonic_seconds() - start_program_s_), 86400.0);
+}
+
+void teaching_host::present(const screen_model& screen) {
+  inner_->present(screen);
+  last_screen_ = &screen;
+  if (recorder_) record(screen);
+}
+
+void teaching_host::record(const screen_model& screen) {
+  // The cursor is recorded lit: a recording shows where typing goes without
+  // a frame for every blink.
+  if (picture_.draw(screen, true).empty()) return;
+  recorder_->add_picture(picture_.indices(), monotonic_seconds());
+  if (recorder_->failed()) {
+    report("the recording " + recording_name_ + " stopped: " + recorder_->error());
+    recorder_.reset();
+    inner_->show_controls(controls_state());
+  }
+}
+
+std::string teaching_host::poll_key() {
+  take_controls();
+  return inner_->poll_key();
+}
+
+std::string teaching_host::wait_key(double deadline_s) {
+  for (;;) {
+    std::string key = inner_->wait_key(clock_.real_when(deadline_s, inner_->monotonic_seconds()));
+    take_controls();
+    if (!key.empty()) return key;
+    // The inner wait also ends when a control comes: a new speed moves the
+    // real deadline, so the wait goes on towards it.
+    if (monotonic_seconds() >= deadline_s) return "";
+  }
+}
+
+void teaching_host::wait_until(double deadline_s) {
+  for (;;) {
+    inner_->wait_until(clock_.real_when(deadline_s, inner_->monotonic_seconds()));
+    take_controls();
+    if (monotonic_seconds() >= deadline_s) return;
+  }
+}
+
+void teaching_host::take_controls() {
+  for (teaching_control c = inner_->take_control(); c != teaching_control::none;
+       c = inner_->take_control()) {
+    const double now = inner_->monotonic_seconds();
+    switch (c) {
+      case teaching_control::slower: clock_.step_speed(-1, now); break;
+      case teaching_control::faster: clock_.step_speed(+1, now); break;
+      case teaching_control::record:
+        if (recorder_) {
+          stop_recording();
+        } else {
+          try {
+            numbered_file file = create_numbered_file(options_.name, "gif");
+            int fd = ::dup(::fileno(file.stream.get()));
+            if (fd < 0) throw std::runtime_error(file.name + ": " + std::strerror(errno));
+            start_recording(fd, file.name);
+          } catch (const std::exception& e) {
+            report(std::string("cannot record: ") + e.what());
+          }
+        }
+        break;
+      case teaching_control::none: break;
+    }
+    inner_->show_controls(controls_state());
+  }
+}
+
+void teaching_host::start_recording(int fd, std::string name) {
+  recorder_ = std::make_unique<gif_recorder>(fd, monotonic_seconds());
+  recording_name_ = std::move(name);
+  picture_ = picture();
+  // What stands on the screen now is the recording's first picture.
+  if (last_screen_) record(*last_screen_);
+}
+
+void teaching_host::stop_recording() {
+  if (!recorder_) return;
+  if (recorder_->finish(monotonic_seconds()))
+    report("recorded " + recording_name_ + " (" + std::to_string(recorder_->frames_written()) +
+           " frames)");
+  else
+    report("the recording " + recording_name_ + " failed: " + recorder_->error());
+  recorder_.reset();
+}
+
+std::string teaching_host::controls_state() const {
+  std::string state;
+  if (clock_.speed() != 1) state = speed_text(clock_.speed());
+  if (recorder_) state += std::string(state.empty() ? "" : ", ") + "spelar in";
+  return state;
+}
+
+}  // namespace console::teaching
