@@ -42,6 +42,7 @@ class teaching_host : public host {
   civil_date today() override { return inner_->today(); }
   void beep() override { inner_->beep(); }
   void mode_changed(screen_mode mode) override { inner_->mode_changed(mode); }
+  void check_end() override { inner_->check_end(); }
 
   double speed() const { return clock_.speed(); }
   bool recording() const { return recorder_ != nullptr; }

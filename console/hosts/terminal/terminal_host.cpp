@@ -158,6 +158,7 @@ class terminal_host final : public host {
   double time_of_day_seconds() override { return system_time::time_of_day_seconds(); }
   civil_date today() override { return system_time::today(); }
   void beep() override { ::beep(); }
+  void check_end() override { check_signal(); }
 
  private:
   void setup_colours() {

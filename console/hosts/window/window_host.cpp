@@ -162,6 +162,7 @@ class window_host final : public host {
   }
 
   void mode_changed(screen_mode) override { redraw_ = true; }
+  void check_end() override { check_signal(); }
 
  private:
   // A start that fails gives back what it had: no destructor runs then.

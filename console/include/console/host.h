@@ -81,6 +81,10 @@ class host {
 
   virtual void beep() = 0;
 
+  // Throws terminated when the process has been asked to end since the last
+  // wait; for waits outside the host, such as the one for the print spooler.
+  virtual void check_end() {}
+
   // The screen mode changed; hosts that show graphics switch their picture.
   virtual void mode_changed(screen_mode /*mode*/) {}
 

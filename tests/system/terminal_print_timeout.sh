@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# A print spooler that never answers does not freeze verozi: past the
+# time-out (CONSOLE_PRINT_TIMEOUT) the spooler is ended and "Skrivaren ej
+# klar!" shown, and SIGTERM while it waits ends the program with the
+# recovery file, as anywhere else. The spooler is a stand-in `lp` on PATH
+# that takes nothing and sleeps.
+set -euo pipefail
+verozi="$BUILD_DIR/verozi/verozi"
+work="$(mktemp -d /tmp/print-timeout.XXXXXX)"
+sock="$work/tmux.sock"
+cleanup() {
+  tmux -S "$sock" kill-server 2>/dev/null || true
+  [ -s "$work/lp.pid" ] && kill -KILL "$(cat "$work/lp.pid")" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir "$work/bin"
+cat >"$work/bin/lp" <<EOF
+#!/bin/sh
+echo \$PPID > "$work/verozi.pid"
+echo \$\$ > "$work/lp.pid"
+exec sleep 300
+EOF
+chmod +x "$work/bin/lp"
+
+screen() { tmux -S "$sock" capture-pane -p -t T; }
+wait_for() {  # waits until the screen shows the text somewhere
+  for _ in $(seq 100); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  echo "screen never showed: $1"; screen; return 1
+}
+wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done; echo "no $1"; return 1; }
+gone() { ! kill -0 "$1" 2>/dev/null; }
+
+# verozi in tmux with the stand-in spooler, a pair typed in, and "Skriva ut"
+# answered up to the spooler's start.
+print_one_pair() {  # extra environment for verozi
+  rm -f "$work/lp.pid" "$work/verozi.pid" "$work/status"
+  tmux -S "$sock" new-session -d -s T -x 80 -y 25 -c "$work" \
+    "env -u CONSOLE_PRINT_TIMEOUT PATH='$work/bin':\"\$PATH\" TERM=xterm-256color $* sh -c '$verozi 2>\"$work/err\"; echo \$? > \"$work/status\"'; sleep 60"
+  wait_for "F10 Förhör"
+  tmux -S "$sock" send-keys -t T F6
+  wait_for "Skriv frågan:"
+  tmux -S "$sock" send-keys -t T -l hund
+  tmux -S "$sock" send-keys -t T Enter
+  wait_for "Skriv svaret:"
+  tmux -S "$sock" send-keys -t T -l dog
+  tmux -S "$sock" send-keys -t T Enter
+  wait_for "Vill du ändra"
+  tmux -S "$sock" send-keys -t T n Escape
+  wait_for "Antal:    1"
+  tmux -S "$sock" send-keys -t T F2
+  wait_for "Hämta fil med frågor/svar från disk"
+  for item in "Spara frågor/svar på disk" "Ta bort alla frågor/svar och börja om" \
+    "Skriv ut frågor/svar på skrivare"; do
+    tmux -S "$sock" send-keys -t T Down
+    wait_for "$item"
+  done
+  tmux -S "$sock" send-keys -t T Enter
+  wait_for "Skriv rubrik"
+  tmux -S "$sock" send-keys -t T Enter
+  wait_for "Är skrivaren klar"
+  tmux -S "$sock" send-keys -t T j
+  wait_file "$work/lp.pid"
+}
+
+# Past the time-out: the message, the spooler ended, and the program goes on.
+print_one_pair CONSOLE_PRINT_TIMEOUT=0.5
+wait_for "Skrivaren ej klar! Tryck Enter."
+gone "$(cat "$work/lp.pid")" || { echo "the spooler still runs after the time-out"; exit 1; }
+tmux -S "$sock" send-keys -t T Enter
+wait_for "F10 Förhör"
+wait_for "Antal:    1"
+echo "time-out: Skrivaren ej klar!, the spooler ended"
+tmux -S "$sock" kill-server
+rm -f "$work"/verozi.save*
+
+# SIGTERM while the spooler works (the default time-out of 30 s is far off):
+# the program ends at once, and the pair is in the recovery file.
+print_one_pair
+kill -TERM "$(cat "$work/verozi.pid")"
+for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.05; done
+[ -s "$work/status" ] || { echo "SIGTERM did not end verozi while the spooler worked"; screen; exit 1; }
+[ "$(cat "$work/status")" = 143 ] || { echo "status $(cat "$work/status") after SIGTERM"; exit 1; }
+printf '"HUND","DOG",0,0\r\n' | cmp - "$work/verozi.save" \
+  || { echo "no recovery file with the pair"; cat "$work/err"; exit 1; }
+echo "SIGTERM during the wait: ended with the recovery file"
+echo "terminal print timeout: 1 passed, 0 failed"
