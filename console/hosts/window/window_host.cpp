@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include "common/end_signals.h"
@@ -34,6 +36,32 @@ void use_utf8_character_type() {
   if (utf8()) return;
   if (std::setlocale(LC_CTYPE, "") && utf8()) return;
   std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+// SDL's own drivers only where SDL_VIDEODRIVER names one (as the tests do):
+// else the real ones, so that without a display the program stops with a
+// message rather than run unseen on SDL's off-screen fallback.
+void start_video() {
+  if (const char* asked = std::getenv("SDL_VIDEODRIVER"); asked && *asked) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    return;
+  }
+  std::string why;
+  // Without any of these a Wayland client cannot find a display, and its
+  // library says so on standard error by itself.
+  const bool wayland_named = std::getenv("WAYLAND_DISPLAY") || std::getenv("WAYLAND_SOCKET") ||
+                             std::getenv("XDG_RUNTIME_DIR");
+  for (const char* driver : {"x11", "wayland"}) {
+    if (std::string_view(driver) == "wayland" && !wayland_named) {
+      why += "; wayland: no Wayland display is named";
+      continue;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return;
+    why += (why.empty() ? "" : "; ") + std::string(driver) + ": " + SDL_GetError();
+    SDL_Quit();
+  }
+  throw std::runtime_error("cannot open a window: " + why);
 }
 
 // A blocking wait is cut into slices of this length, so that a signal (which
@@ -72,7 +100,7 @@ class window_host final : public host {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     use_utf8_character_type();
     report_x_errors_instead_of_exiting();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    start_video();
     end_signals::install();
 
     SDL_Rect desk{0, 0, 1024, 768};
@@ -92,6 +120,8 @@ class window_host final : public host {
     // A display's refresh as if stated by the display (for trying a pace).
     if (const char* hz = std::getenv("CONSOLE_REFRESH_HZ"); hz && std::atof(hz) > 0) refresh_s_ = 1.0 / std::atof(hz);
     SDL_StartTextInput();
+    watch_for_destruction();
+    end_at_hang_up_when_x_goes(true);
   }
 
   ~window_host() override { release(); }
@@ -115,6 +145,7 @@ class window_host final : public host {
   std::string poll_key() override {
     check_signal();
     drain_events();
+    check_window_gone();
     // Paused, the program stands still here too, as it would in a wait.
     while (clock_.paused() && !close_pending_) {
       idle(no_deadline);
@@ -173,11 +204,30 @@ class window_host final : public host {
   }
 
   void release() {
+    end_at_hang_up_when_x_goes(false);
     close_audio();
+    // Closing a display that is gone would only report it again, and SDL
+    // waits for a destroyed window to be unmapped for ever: the process is
+    // about to end, and the system takes back what is left.
+    if (x_connection_lost() || window_gone_) return;
     presenter_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     SDL_Quit();
+  }
+
+  // Another program may destroy the window (a window manager's "kill", an
+  // xdotool windowclose): X then says so in an event that SDL passes on only
+  // as a raw one.
+  void watch_for_destruction() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    x_window_ = info.info.x11.window;
+    own_window(x_window_);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#endif
   }
 
   double real_now() const { return real_->now(); }
@@ -185,9 +235,15 @@ class window_host final : public host {
 
   static void check_signal() { end_signals::throw_if_pending(); }
 
+  // A window that is gone is a hang-up: the program saves and ends.
+  void check_window_gone() const {
+    if (window_gone_) throw terminated(SIGHUP);
+  }
+
   // A close comes out of the wait that sees it, once.
   void check_signal_and_close() {
     check_signal();
+    check_window_gone();
     if (close_pending_) {
       close_pending_ = false;
       throw close_requested();
@@ -251,6 +307,14 @@ class window_host final : public host {
     switch (ev.type) {
       case SDL_QUIT:
         request_close();
+        break;
+      case SDL_SYSWMEVENT:
+        if (x_window_ && !window_gone_ && destroys_window(ev.syswm.msg, x_window_)) {
+          window_gone_ = true;
+          std::fputs("window: the window was destroyed by another program; ending as at a hang-up\n", stderr);
+          // A paused program must come back to save.
+          if (clock_.paused()) toggle_pause();
+        }
         break;
       case SDL_WINDOWEVENT:
         handle_window_event(ev.window);
@@ -427,6 +491,8 @@ class window_host final : public host {
   double last_present_s_ = -1;
   std::deque<std::string> keys_;
   bool close_pending_ = false;
+  unsigned long x_window_ = 0;  // the window's X id, where X draws it
+  bool window_gone_ = false;
   std::string title_notice_;
   double title_notice_until_s_ = 0;
   SDL_AudioDeviceID audio_ = 0;
