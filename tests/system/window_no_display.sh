@@ -3,6 +3,8 @@
 # status 1, instead of running unseen on SDL's off-screen fallback: with no
 # DISPLAY at all, and with one where no server answers.
 set -euo pipefail
+# The sanitizers' settings of the window tests: SDL's D-Bus keeps memory.
+source "$(dirname "$0")/window_x.bash"
 work="$(mktemp -d /tmp/window-no-display.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
