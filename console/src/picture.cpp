@@ -63,9 +63,18 @@ void render_cell(const screen_model& screen, int row, int column, bool cursor_li
 
 void render_screen(const screen_model& screen, bool cursor_lit, std::span<std::uint8_t> pixels) {
   if (pixels.size() < picture_pixels) return;
-  if (screen.mode == screen_mode::graphics && screen.ega)
+  if (screen.mode == screen_mode::graphics && screen.ega) {
     render_graphics(*screen.ega, pixels);
-  else
+    // In graphics mode the cursor is no part of the EGA memory: it is drawn
+    // over the picture, in the colour the next character would be written in.
+    const cursor_state& c = screen.cursor;
+    if (cursor_lit && c.shown && c.row >= 1 && c.row <= screen_rows && c.column >= 1 &&
+        c.column <= screen_columns)
+      for (int r = kCursorTop; r <= kCursorBottom; ++r)
+        std::fill_n(&pixels[static_cast<std::size_t>(((c.row - 1) * glyph_height + r) * ega_width +
+                                                      (c.column - 1) * glyph_width)],
+                    glyph_width, static_cast<std::uint8_t>(screen.fg & 15));
+  } else
     render_text(screen, cursor_lit, pixels);
 }
 

@@ -14,20 +14,13 @@ namespace {
 
 constexpr int output_column = 26;
 constexpr int output_width = 40;
-// A guess line is kept as "? " and 40 characters, so a row of the area may
-// hold 42 (to column 67, which the monitor's glass reaches).
-constexpr int kept_width = 2 + output_width;
-constexpr int echo_last_column = output_column + kept_width - 1;
-// A longer guess goes on at the start of the next row, left of the monitor.
-constexpr int wrap_width = 23;
-static_assert(guess_line_limit == output_width + wrap_width);
-
-// What output_lines keeps of a typed line.
-std::string kept_line(const std::string& typed) {
-  return "? " + typed.substr(0, output_width);
-}
 constexpr int output_rows = 6;
 constexpr int text_colour = 15;
+// The prompt's row holds "? " and 38 characters of the line; a longer line
+// goes on at the start of the next row of the area, still on the monitor.
+constexpr std::size_t prompt_width = 2;
+constexpr std::size_t first_row_room = output_width - prompt_width;
+static_assert(guess_line_limit == first_row_room + output_width);
 
 std::int16_t random_digit(numra_state& s) {
   return static_cast<std::int16_t>(1 + static_cast<int>(10.0f * s.con.random_unit()));
@@ -42,26 +35,55 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Where character i (from 0) of a line echoed from (row, column) stands:
-// past the glass the echo goes on at column 1 of the next row, so that it
-// never writes over the monitor's frame.
+// Where character i (from 0) of a line echoed after the prompt on `row`
+// stands.
 struct place {
   int row, column;
 };
-place echo_place(int row, int column, std::size_t i) {
-  const int room = echo_last_column - column + 1;
+place echo_place(int row, std::size_t i) {
   const int at = static_cast<int>(i);
-  if (at < room) return {row, column + at};
-  return {row + 1, 1 + at - room};
+  if (i < first_row_room) return {row, output_column + static_cast<int>(prompt_width) + at};
+  return {row + 1, output_column + at - static_cast<int>(first_row_room)};
 }
 
-// Reads one line, echoing it from (row, column) on.
-std::string read_line(numra_state& s, int row, int column) {
+// What output_lines keeps of the rows a line took: the prompt and the first
+// part on the prompt's row, the rest on the next.
+void keep_line(numra_state& s, std::string_view text, bool two_rows) {
+  s.output_lines.at(static_cast<std::size_t>(s.output_row)) = "? " + std::string(text.substr(0, first_row_room));
+  if (!two_rows) return;
+  next_output_row(s);
+  s.output_lines.at(static_cast<std::size_t>(s.output_row)) =
+      text.size() > first_row_room ? std::string(text.substr(first_row_room, output_width)) : std::string();
+}
+
+void scroll_output_area(numra_state& s) {
+  for (int r = 1; r < output_rows; ++r) {
+    auto& line = s.output_lines.at(static_cast<std::size_t>(r));
+    line = s.output_lines.at(static_cast<std::size_t>(r + 1));
+    std::string shown = line;
+    if (shown.size() < output_width) shown.resize(output_width, ' ');
+    write_at(s, r, output_column, shown);
+  }
+  write_at(s, output_rows, output_column, std::string(output_width, ' '));
+}
+
+// Reads one line after the prompt on output_row, echoing it with a blinking
+// cursor behind it. When the line needs the next row and the prompt stands
+// on the area's last row, the area scrolls up first, the prompt's row with
+// it (output_row follows).
+std::string read_line(numra_state& s) {
   std::string line;
-  const auto write_next = [&](std::string_view text) {
-    const place p = echo_place(row, column, line.size());
-    write_at(s, p.row, p.column, text);
+  const auto place_cursor = [&] {
+    if (line.size() >= first_row_room && s.output_row == output_rows) {
+      keep_line(s, line, false);
+      scroll_output_area(s);
+      --s.output_row;
+    }
+    place p = echo_place(s.output_row, std::min(line.size(), guess_line_limit - 1));
+    if (line.size() == guess_line_limit) ++p.column;
+    s.con.locate(p.row, p.column, true);
   };
+  place_cursor();
   for (;;) {
     const std::string key = s.con.wait_key();
     if (key == console::keys::enter) break;
@@ -70,17 +92,20 @@ std::string read_line(numra_state& s, int row, int column) {
       const std::size_t keep = key == console::keys::esc || line.empty() ? 0 : line.size() - 1;
       while (line.size() > keep) {
         line.pop_back();
-        write_next(" ");
+        const place p = echo_place(s.output_row, line.size());
+        write_at(s, p.row, p.column, " ");
       }
-      const place p = echo_place(row, column, line.size());
-      s.con.locate(p.row, p.column);
+      place_cursor();
       continue;
     }
     if (key.size() != 1 || static_cast<unsigned char>(key[0]) < 32 || key[0] == 127) continue;
     if (line.size() >= guess_line_limit) continue;
-    write_next(key);
+    const place p = echo_place(s.output_row, line.size());
+    write_at(s, p.row, p.column, key);
     line += key;
+    place_cursor();
   }
+  s.con.show_cursor(false);
   return line;
 }
 
@@ -134,17 +159,7 @@ void next_output_row(numra_state& s) {
   if (s.program_line > 15) return;
   ++s.output_row;
   if (s.output_row <= output_rows) return;
-  for (int r = 1; r < output_rows; ++r) {
-    auto& line = s.output_lines.at(static_cast<std::size_t>(r));
-    line = s.output_lines.at(static_cast<std::size_t>(r + 1));
-    std::string shown = line;
-    if (shown.size() < kept_width) shown.resize(kept_width, ' ');
-    write_at(s, r, output_column, shown);
-  }
-  write_at(s, output_rows, output_column, std::string(kept_width, ' '));
-  // The ends of long guess lines go with the scroll too: only their kept
-  // part moves up.
-  for (int r = 2; r <= output_rows + 1; ++r) write_at(s, r, 1, std::string(wrap_width, ' '));
+  scroll_output_area(s);
   s.output_row = output_rows;
 }
 
@@ -208,21 +223,20 @@ void take_guess(numra_state& s) {
   std::string line;
   for (;;) {
     write_at(s, s.output_row, output_column, "? ");
-    line = read_line(s, s.output_row, output_column + 2);
+    line = read_line(s);
     item = single_item(line);
     if (item) break;
     // A refused line stays shown; the message and the new prompt take the
     // next rows of the output area, which scrolls as for any text.
-    s.output_lines.at(static_cast<std::size_t>(s.output_row)) = kept_line(line);
+    keep_line(s, line, line.size() > first_row_room);
     next_output_row(s);
     write_at(s, s.output_row, output_column, "Redo from start");
     s.output_lines.at(static_cast<std::size_t>(s.output_row)) = "Redo from start";
     next_output_row(s);
   }
-  const int last_row =
-      echo_place(s.output_row, output_column + 2, line.empty() ? 0 : line.size() - 1).row;
-  s.con.locate(last_row + 1, 1);
-  s.output_lines.at(static_cast<std::size_t>(s.output_row)) = kept_line(*item);
+  const bool two_rows = line.size() > first_row_room;
+  s.con.locate(s.output_row + (two_rows ? 2 : 1), 1);
+  keep_line(s, *item, two_rows);
   next_output_row(s);
   s.guess = guess_from_item(*item);
   s.card_value = s.guess;

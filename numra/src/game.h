@@ -14,12 +14,10 @@
 
 namespace numra {
 
-// The longest guess line. Its echo runs from column 28 to column 67, the
-// edge of the monitor's glass, and goes on at column 1 of the next row, as
-// far as column 23, left of the monitor. Only the first 40 characters are
-// kept for a scroll (output_lines), so a long guess stays shown in full only
-// until the area scrolls.
-inline constexpr std::size_t guess_line_limit = 63;
+// The longest guess line: two rows of the output area, "? " and 38
+// characters on the prompt's row, 40 on the next. Both rows are kept for a
+// scroll (output_lines), so a long guess stays on the monitor.
+inline constexpr std::size_t guess_line_limit = 78;
 
 void roll_secret_number(numra_state& s);
 void type_text(numra_state& s);

@@ -148,4 +148,26 @@ TEST(render_screen, graphics_mode_shows_the_ega_memory) {
   EXPECT_EQ(0, pixels[0]);
 }
 
+TEST(render_screen, graphics_mode_draws_a_shown_cursor_over_the_picture_in_the_current_colour) {
+  console::screen_model screen;
+  screen.mode = console::screen_mode::graphics;
+  screen.ega = std::make_unique<console::ega_memory>();
+  screen.fg = 15;
+  screen.cursor = {3, 28, true};
+  // Row 3, column 28: x 216..223, scan lines 11 and 12 of y 28..41.
+  const auto at = [](const std::vector<std::uint8_t>& p, int x, int y) { return p[static_cast<std::size_t>(y * 640 + x)]; };
+  std::vector<std::uint8_t> lit(640 * 350, 99), dark(640 * 350, 99);
+  console::render_screen(screen, true, lit);
+  console::render_screen(screen, false, dark);
+  for (int x = 216; x <= 223; ++x) {
+    EXPECT_EQ(15, at(lit, x, 39)) << x;
+    EXPECT_EQ(15, at(lit, x, 40)) << x;
+    EXPECT_EQ(0, at(lit, x, 38)) << x;
+    EXPECT_EQ(0, at(dark, x, 39)) << x;
+  }
+  EXPECT_EQ(0, at(lit, 215, 39));
+  EXPECT_EQ(0, at(lit, 224, 39));
+  EXPECT_EQ(0, screen.ega->get_pixel(216, 39)) << "the EGA memory itself is not drawn into";
+}
+
 }  // namespace

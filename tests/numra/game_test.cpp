@@ -86,46 +86,77 @@ TEST(take_guess, backspace_and_esc_edit_the_line) {
   EXPECT_EQ(row_text(e, 1, 26, 5), "? 8  ");
 }
 
-TEST(take_guess, a_long_guess_is_shown_whole_and_kept_to_40_characters) {
-  // 60 characters from column 28: 40 to the edge of the glass, 20 on the
-  // next row from column 1.
+TEST(take_guess, a_long_guess_wraps_onto_the_next_row_of_the_area_and_scrolls_with_it) {
+  // Nothing of any line is ever written outside the area's columns 26..65.
+  const auto outside_is_blank = [](const numra_run& r) {
+    for (int row = 1; row <= 7; ++row)
+      if (row_text(r, row, 1, 25) + row_text(r, row, 66, 15) != std::string(40, ' ')) return false;
+    return true;
+  };
+  // 60 characters typed on the last row: "? " and 38 on its row, 22 from
+  // column 26 of the next. The area scrolls up for the second row while the
+  // line is typed and once more after it; both rows go up together.
   numra_run l("Enter \"" + std::string(60, '5') + "\" Enter");
   l.started();
   l.s.output_row = 6;
   take_guess(l.s);
-  EXPECT_EQ(l.s.output_lines[5], "? " + std::string(40, '5'));
-  // The guess went on row 6, so the area has scrolled: row 5 now holds the
-  // kept 42 characters and nothing after them, and the end of the line on
-  // row 7 has gone with the scroll.
-  EXPECT_EQ(row_text(l, 5, 26, 55), "? " + std::string(40, '5') + std::string(13, ' '));
-  EXPECT_EQ(row_text(l, 7, 1, 23), std::string(23, ' '));
+  EXPECT_EQ(row_text(l, 4, 26, 40), "? " + std::string(38, '5'));
+  EXPECT_EQ(row_text(l, 5, 26, 40), std::string(22, '5') + std::string(18, ' '));
+  EXPECT_EQ(row_text(l, 6, 26, 40), std::string(40, ' '));
+  EXPECT_TRUE(outside_is_blank(l));
+  EXPECT_EQ(l.s.output_lines[4], "? " + std::string(38, '5'));
+  EXPECT_EQ(l.s.output_lines[5], std::string(22, '5'));
+  EXPECT_EQ(l.s.output_row, 6);
   EXPECT_EQ(l.s.guess, 0);
+  l.s.program_line = 2;
+  l.s.text_to_type = "NEXT";
+  type_text(l.s);
+  EXPECT_EQ(row_text(l, 3, 26, 40), "? " + std::string(38, '5'));
+  EXPECT_EQ(row_text(l, 4, 26, 40), std::string(22, '5') + std::string(18, ' '));
+  EXPECT_EQ(row_text(l, 5, 26, 4), "NEXT");
 
   // Backspace goes back over the wrap to the row above; after Enter the
-  // cursor stands at column 1 below the echo's last row. Without a scroll
-  // the whole line stays shown.
-  for (const int typed : {41, 42}) {
+  // cursor stands at column 1 below the line's last row.
+  for (const int typed : {39, 40}) {
     numra_run w("Enter \"" + std::string(static_cast<std::size_t>(typed), '1') +
                 "\" Backspace Backspace \"2\" Enter");
     w.started();
     w.s.output_row = 2;
     take_guess(w.s);
-    const std::string shown = "? " + std::string(static_cast<std::size_t>(typed) - 2, '1') + "2";
-    const std::string rows = row_text(w, 2, 26, 42) + row_text(w, 3, 1, 3);
-    EXPECT_EQ(rows, shown + std::string(rows.size() - shown.size(), ' ')) << typed;
-    EXPECT_EQ(row_text(w, 2, 68, 13), std::string(13, ' ')) << typed;
-    EXPECT_EQ(w.s.output_lines[2], shown.substr(0, 42)) << typed;
-    EXPECT_EQ(w.con.cursor_row(), typed == 41 ? 3 : 4) << typed;
+    const std::string line = std::string(static_cast<std::size_t>(typed) - 2, '1') + "2";
+    const std::string rows = row_text(w, 2, 26, 40) + row_text(w, 3, 26, 40);
+    const std::string shown = "? " + line;
+    EXPECT_EQ(rows, shown + std::string(80 - shown.size(), ' ')) << typed;
+    EXPECT_EQ(w.con.cursor_row(), typed == 39 ? 3 : 4) << typed;
     EXPECT_EQ(w.con.cursor_column(), 1);
+    EXPECT_FALSE(w.con.cursor_shown());
+    EXPECT_EQ(w.s.output_row, typed == 39 ? 3 : 4) << typed;
   }
 
-  // The line stops where the next row's part would reach the monitor, and
-  // nothing is ever written over the monitor's frame (from column 68).
+  // The line stops when both rows are full.
   numra_run m("Enter \"" + std::string(90, '7') + "\" Enter");
   m.started();
   take_guess(m.s);
-  EXPECT_EQ(row_text(m, 1, 26, 55), "? " + std::string(40, '7') + std::string(13, ' '));
-  EXPECT_EQ(row_text(m, 2, 1, 25), std::string(guess_line_limit - 40, '7') + "  ");
+  EXPECT_EQ(row_text(m, 1, 26, 40), "? " + std::string(38, '7'));
+  EXPECT_EQ(row_text(m, 2, 26, 40), std::string(40, '7'));
+  EXPECT_TRUE(outside_is_blank(m));
+}
+
+TEST(take_guess, the_cursor_blinks_behind_the_typed_line_while_it_is_typed) {
+  // Behind "? " at first, behind each character typed, at the start of the
+  // next row once the prompt's row is full; hidden once the line is taken.
+  numra_run r("Enter snapshot empty \"12\" snapshot two \"" + std::string(36, '3') +
+              "\" snapshot full Enter");
+  r.started();
+  r.s.output_row = 3;
+  take_guess(r.s);
+  const auto& shots = r.host.snapshots();
+  ASSERT_EQ(shots.size(), 3u);
+  const auto cursor_of = [](const std::string& text) { return text.substr(text.rfind("cursor ")); };
+  EXPECT_EQ(cursor_of(shots[0].second), "cursor 3,28 shown\n");
+  EXPECT_EQ(cursor_of(shots[1].second), "cursor 3,30 shown\n");
+  EXPECT_EQ(cursor_of(shots[2].second), "cursor 4,26 shown\n");
+  EXPECT_FALSE(r.con.cursor_shown());
 }
 
 TEST(show_card_number, shows_no_leading_zeros) {

@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "console/png_file.h"
+#include "console/picture.h"
 #include "snapshot.h"
 
 namespace console::headless {
@@ -42,8 +43,12 @@ void headless_host::take_snapshot(const std::string& name) {
     std::cout << "== snapshot " << name << "\n" << text << std::flush;
   } else if (!options_.snapshot_dir.empty()) {
     std::ofstream(options_.snapshot_dir + "/" + name + ".txt", std::ios::binary) << text;
-    if (screen_->mode == screen_mode::graphics && screen_->ega)
-      write_png(*screen_->ega, options_.snapshot_dir + "/" + name + ".png");
+    if (screen_->mode == screen_mode::graphics && screen_->ega) {
+      // The picture as a window shows it, a shown cursor lit.
+      std::vector<std::uint8_t> pixels(picture_pixels);
+      render_screen(*screen_, true, pixels);
+      write_png(pixels, options_.snapshot_dir + "/" + name + ".png");
+    }
   }
   snapshots_.emplace_back(name, std::move(text));
 }

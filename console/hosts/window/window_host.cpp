@@ -258,7 +258,7 @@ class window_host final : public host {
   }
 
   bool blinking() const {
-    return screen_ && visible_ && screen_->mode == screen_mode::text && screen_->cursor.shown;
+    return screen_ && visible_ && screen_->cursor.shown;
   }
   bool needs_redraw() const { return redraw_ || (blinking() && cursor_lit_at(real_now()) != shown_lit_); }
   bool refresh_ready() const { return real_now() >= last_present_s_ + refresh_s_; }

@@ -31,7 +31,8 @@ double next_blink_change(double seconds);
 
 // Draws the whole screen into `pixels` (picture_pixels values; nothing is
 // drawn into a smaller span): the cursor shows as scan lines 11 and 12 of its
-// cell in the cell's foreground when `cursor_lit` and shown.
+// cell when `cursor_lit` and shown, in text mode in the cell's foreground, in
+// graphics mode over the picture in the current foreground.
 void render_screen(const screen_model& screen, bool cursor_lit, std::span<std::uint8_t> pixels);
 // Only one text cell of that picture (row, column from 1).
 void render_cell(const screen_model& screen, int row, int column, bool cursor_lit,
