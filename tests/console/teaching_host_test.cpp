@@ -89,7 +89,10 @@ TEST(teaching_host, a_recording_of_a_whole_game_holds_every_picture_for_its_time
   console::scale_to_four_by_three(introduction.first.indices(), intro);
   EXPECT_EQ(d.frames.front().shown, intro);
   EXPECT_EQ(d.frames.front().delay_cs, 200);
-  EXPECT_LT(bytes, 2u << 20);
+  // A game of over thirteen minutes (three long waits for a guess) in 2.5
+  // MiB: a three-minute lesson stays well under 2 MB. (The bubbles that
+  // hang above the figure make the pictures of its walks taller.)
+  EXPECT_LT(bytes, 5u << 19);
 }
 
 TEST(teaching_host, a_recording_that_cannot_be_created_is_refused_at_the_start) {

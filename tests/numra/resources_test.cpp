@@ -297,7 +297,9 @@ TEST(resources, the_figure_at_the_machine_is_whole_and_the_digits_and_lever_read
       }
     EXPECT_EQ(cut, 0) << p.name << ": pixels of the figure drawn over";
     EXPECT_EQ(digits_hidden, 0) << p.name << ": pixels of the digits hidden";
-    if (p.arm2 != 7) EXPECT_EQ(lever_hidden, 0) << p.name << ": pixels of the lever hidden";
+    if (p.arm2 != 7) {
+      EXPECT_EQ(lever_hidden, 0) << p.name << ": pixels of the lever hidden";
+    }
   }
   EXPECT_GE(at_machine, 5);
 }
