@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -17,11 +18,12 @@ namespace {
 
 constexpr std::size_t picture_size = static_cast<std::size_t>(gif_width) * gif_height;
 
-// Within a frame's rectangle, a pixel that stays as it was is written as this
-// index, which is transparent: the long runs of it compress to almost nothing.
-// The colour table has 32 entries so that the 16 colours keep their indices.
-constexpr int unchanged_index = 16;
-constexpr int table_size = 32;
+// The shortest delay a frame gets. Browsers and slide programs show a frame
+// of 0 or 1 hundredths for a tenth of a second, which would slow every
+// 60-frames-a-second passage to a crawl; at 2 they keep the time.
+constexpr int shortest_frame_cs = 2;
+
+constexpr int table_size = 16;
 
 // The time since the start in whole hundredths, rounded, so that each
 // frame's delay is the difference of two rounded times and none is lost.
@@ -104,7 +106,7 @@ gif_recorder::gif_recorder(int fd, double start_s) : gif_(std::make_unique<gif_f
                   static_cast<GifByteType>(palette_rgb[i])};
   }
   ColorMapObject* map = GifMakeMapObject(table_size, colours);
-  int ok = EGifPutScreenDesc(gif_->gif, gif_width, gif_height, 5, 0, map);
+  int ok = EGifPutScreenDesc(gif_->gif, gif_width, gif_height, 4, 0, map);
   GifFreeMapObject(map);
   // Shown again and again, as a recording in a slide is.
   const unsigned char loop_forever[3] = {1, 0, 0};
@@ -135,9 +137,9 @@ void gif_recorder::add_picture(std::span<const std::uint8_t> indices, double sho
   int shown_cs = centiseconds(shown_s - start_s_);
   if (has_pending_) {
     if (scaled == pending_) return;  // nothing changed: the frame stands longer
-    // A picture that stood for less than a hundredth is never seen at the
-    // recording's resolution: the next one takes its place and its start.
-    if (shown_cs > pending_start_cs_) {
+    // A picture that stood for less than the shortest frame gives way to the
+    // next one, which takes its place and its start: the time stays exact.
+    if (shown_cs >= pending_start_cs_ + shortest_frame_cs) {
       write_pending(shown_cs);
       pending_start_cs_ = shown_cs;
     }
@@ -159,13 +161,31 @@ void gif_recorder::write_pending(int end_cs) {
   has_written_ = true;
 }
 
+// Within a frame's rectangle, a pixel that stays as it was is written as a
+// colour that none of the changed pixels has, made transparent for the frame:
+// its long runs compress to almost nothing. When every colour changes, the
+// frame is written whole (no transparent colour).
+int gif_recorder::unchanged_colour(int left, int top, int width, int height) const {
+  if (!has_written_) return NO_TRANSPARENT_COLOR;
+  std::array<bool, table_size> used{};
+  for (int y = top; y < top + height; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * gif_width + static_cast<std::size_t>(left);
+    for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x)
+      if (pending_[at + x] != written_[at + x]) used[pending_[at + x] & 15] = true;
+  }
+  for (int c = 0; c < table_size; ++c)
+    if (!used[static_cast<std::size_t>(c)]) return c;
+  return NO_TRANSPARENT_COLOR;
+}
+
 void gif_recorder::write_frame(int left, int top, int width, int height, int delay_cs) {
   if (failed()) return;
+  const int unchanged = unchanged_colour(left, top, width, height);
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;  // each frame is drawn over the last
   control.UserInputFlag = false;
   control.DelayTime = delay_cs;
-  control.TransparentColor = has_written_ ? unchanged_index : NO_TRANSPARENT_COLOR;
+  control.TransparentColor = unchanged;
   GifByteType extension[4];
   std::size_t length = EGifGCBToExtension(&control, extension);
   if (EGifPutExtension(gif_->gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) !=
@@ -179,7 +199,8 @@ void gif_recorder::write_frame(int left, int top, int width, int height, int del
     const std::size_t at = static_cast<std::size_t>(y) * gif_width + static_cast<std::size_t>(left);
     for (std::size_t x = 0; x < line.size(); ++x) {
       const std::uint8_t now = pending_[at + x];
-      line[x] = has_written_ && written_[at + x] == now ? unchanged_index : now;
+      const bool stays = unchanged != NO_TRANSPARENT_COLOR && written_[at + x] == now;
+      line[x] = stays ? static_cast<GifPixelType>(unchanged) : now;
     }
     if (EGifPutLine(gif_->gif, line.data(), width) != GIF_OK) {
       fail("cannot write a frame");
@@ -191,8 +212,8 @@ void gif_recorder::write_frame(int left, int top, int width, int height, int del
 
 bool gif_recorder::finish(double end_s) {
   if (has_pending_ && !failed()) {
-    // The last picture stands at least one hundredth, so that it is shown.
-    write_pending(std::max(centiseconds(end_s - start_s_), pending_start_cs_ + 1));
+    // The last picture stands at least the shortest frame, so that it is shown.
+    write_pending(std::max(centiseconds(end_s - start_s_), pending_start_cs_ + shortest_frame_cs));
     has_pending_ = false;
   }
   if (gif_->gif) {

@@ -61,9 +61,7 @@ TEST_F(gif_recorder_test, frames_hold_each_picture_for_the_time_it_stood) {
   decoded d = read_gif(path);
   EXPECT_EQ(d.width, 640);
   EXPECT_EQ(d.height, 480);
-  // The 16 colours keep their indices (the table has room for the one
-  // that marks unchanged pixels).
-  ASSERT_GE(d.colours, 16);
+  ASSERT_EQ(d.colours, 16);
   for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(d.palette[i], console::palette_rgb[i]) << i;
   ASSERT_EQ(d.frames.size(), 3u);
   EXPECT_EQ(d.frames[0].delay_cs, 50);
@@ -105,19 +103,22 @@ TEST_F(gif_recorder_test, delays_add_up_to_the_recorded_time_at_sixty_frames_a_s
   }
   ASSERT_TRUE(r.finish(10.0));
   decoded d = read_gif(path);
-  ASSERT_EQ(d.frames.size(), 600u);
+  // At 0, 2, 3, 5, 7, 8, ... hundredths, the pictures at 3, 8, ... stand
+  // one hundredth and give way: frames of 2 and 3, none under 2/100 s.
+  EXPECT_EQ(d.frames.size(), 400u);
   EXPECT_EQ(d.total_cs(), 1000);
   for (const frame& f : d.frames) {
-    EXPECT_GE(f.delay_cs, 1);
-    EXPECT_LE(f.delay_cs, 2);
+    EXPECT_GE(f.delay_cs, 2);
+    EXPECT_LE(f.delay_cs, 3);
   }
+  EXPECT_EQ(d.frames.back().shown, scaled(p));
 }
 
-TEST_F(gif_recorder_test, a_picture_shorter_than_a_hundredth_gives_way_to_the_next) {
+TEST_F(gif_recorder_test, a_picture_shorter_than_two_hundredths_gives_way_to_the_next) {
   picture a = filled(5), b = filled(6), c = filled(7);
   console::gif_recorder r(open_out(), 0);
   r.add_picture(a, 0);
-  r.add_picture(b, 0.004);
+  r.add_picture(b, 0.014);
   r.add_picture(c, 0.5);
   ASSERT_TRUE(r.finish(1.0));
   decoded d = read_gif(path);

@@ -82,17 +82,16 @@ TEST(teaching_host, a_recording_of_a_whole_game_holds_every_picture_for_its_time
               recorded.host_seconds, static_cast<std::uintmax_t>(bytes));
   EXPECT_EQ(d.width, console::gif_width);
   EXPECT_EQ(d.height, console::gif_height);
-  EXPECT_GE(d.colours, 16);
+  EXPECT_EQ(d.colours, 16);
   ASSERT_GT(d.frames.size(), 100u);
   EXPECT_NEAR(d.total_cs() / 100.0, recorded.host_seconds, 0.01);
   std::vector<std::uint8_t> intro;
   console::scale_to_four_by_three(introduction.first.indices(), intro);
   EXPECT_EQ(d.frames.front().shown, intro);
   EXPECT_EQ(d.frames.front().delay_cs, 200);
-  // A game of over thirteen minutes (three long waits for a guess) in 2.5
-  // MiB: a three-minute lesson stays well under 2 MB. (The bubbles that
-  // hang above the figure make the pictures of its walks taller.)
-  EXPECT_LT(bytes, 5u << 19);
+  // About 2 MB for the whole game (most of it the walking figure at 20
+  // frames a second); a recorder that stored whole pictures would need ~100.
+  EXPECT_LT(bytes, 3'000'000u);
 }
 
 TEST(teaching_host, a_recording_that_cannot_be_created_is_refused_at_the_start) {

@@ -8,7 +8,9 @@
 // finish(). Pictures that equal the one before are merged into it, and each
 // frame written holds only the rectangle that changed. Delays are whole
 // hundredths of a second taken from rounded times since the start, so that the
-// frames' delays add up to the recorded time exactly.
+// frames' delays add up to the recorded time exactly; a picture that stood for
+// less than two hundredths (every other one at 60 frames a second) gives way
+// to the next, since viewers stretch shorter frames to a tenth.
 //
 // A failed write (a full disk, a closed descriptor) never throws: the recorder
 // stops writing, keeps the reason in error(), and the program goes on.
@@ -50,6 +52,7 @@ class gif_recorder {
   void fail(const std::string& why);
   void write_pending(int end_cs);
   void write_frame(int left, int top, int width, int height, int delay_cs);
+  int unchanged_colour(int left, int top, int width, int height) const;
 
   std::unique_ptr<gif_file> gif_;
   double start_s_ = 0;
