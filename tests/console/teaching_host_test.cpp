@@ -89,8 +89,9 @@ TEST(teaching_host, a_recording_of_a_whole_game_holds_every_picture_for_its_time
   console::scale_to_four_by_three(introduction.first.indices(), intro);
   EXPECT_EQ(d.frames.front().shown, intro);
   EXPECT_EQ(d.frames.front().delay_cs, 200);
-  // About 2 MB for the whole game (most of it the walking figure at 20
-  // frames a second); a recorder that stored whole pictures would need ~100.
+  // About 2 MB for the whole game, some three minutes of animation between
+  // the waits for a guess (most of it the walking figure at 20 frames a
+  // second); a recorder that stored whole pictures would need some 100 MB.
   EXPECT_LT(bytes, 3'000'000u);
 }
 
