@@ -2,8 +2,10 @@
 //
 // Its parts: the picture (console/picture.h) made from the screen model, a
 // presenter (presenter.h) that puts it in the window, the program's clock
-// with its pauses (console/program_clock.h), the keys (window_keys.h). Every
-// frame stays up for at least one display refresh. Pause stops the program
+// with its pauses (console/program_clock.h), the keys (window_keys.h). At
+// most one picture is shown a display refresh, and showing one never holds
+// the program up: a picture that is replaced before the display is ready for
+// it is skipped, so the program keeps its own pace. Pause stops the program
 // and its clocks; F12 writes a screenshot; a close comes out of a wait as
 // close_requested, a signal as terminated.
 #pragma once
