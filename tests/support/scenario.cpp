@@ -122,6 +122,7 @@ scenario_file parse(const std::string& path) {
       ++i;
       while (i < lines.size() && is_bar_line(lines[i]) && e.text.size() < 25) e.text.push_back(unbar(lines[i++]));
       if (i < lines.size() && lines[i] == "colours") {
+        e.colours_asked = true;
         ++i;
         while (i < lines.size() && is_bar_line(lines[i]) && e.colours.size() < 50)
           e.colours.push_back(unbar(lines[i++]));
@@ -169,7 +170,9 @@ std::string rewrite(const std::string& path,
     if (i < lines.size() && starts_with(lines[i], "cursor ")) { had_cursor = true; ++i; }
     std::string picture = picture_name(path, name);
     if (i < lines.size() && starts_with(lines[i], "picture ")) picture = word_after(lines[i++], "picture ");
-    if (!had_text) had_colours = had_cursor = true;
+    // Colours only where the block asks for them: a colour change then
+    // touches the scenarios about colours, not every screen.
+    if (!had_text) had_cursor = true;
     auto it = by_name.find(name);
     if (it == by_name.end()) continue;
     std::istringstream snap(it->second);

@@ -12,7 +12,10 @@
 //   expect NAME                 the screen at this point of the script: 25 lines
 //   |....80 characters....|     between bars; optionally "colours" and 50 lines of
 //   colours                     hex digits (foregrounds, then backgrounds) and a
-//   |...|                       line "cursor R,C shown|hidden"
+//   |...|                       line "cursor R,C shown|hidden". Colours belong
+//                               only in a scenario about them (a highlight, a
+//                               bar, a verdict's colour): elsewhere they would
+//                               make every colour change touch every scenario
 //   expect end                  (the name "end") the screen the program left when it
 //                               ended by itself; "exit N" checks its exit status
 //   picture NAME.png            last line of an expect block: the screen is in
@@ -31,7 +34,10 @@
 //   printer off                 no print spooler can be started in this run
 //
 // UPDATE_SCENARIOS=1 rewrites the expected blocks from what the run showed; an
-// "expect NAME" with no lines under it is filled with text and colours. It also
+// "expect NAME" with no lines under it is filled with text and the cursor, and
+// with colours only when a line "colours" stands under it. A block keeps what
+// it has: text, colours and cursor each stay if present and stay out if not
+// (a "colours" line alone, in a block with text, is filled in). It also
 // writes the pictures of screens in graphics mode, giving such a block a line
 // "picture STEM.NAME.png" (STEM the .scn's name) when it has none, and takes
 // the line and its file away from a screen that is in text mode.
@@ -48,6 +54,7 @@ struct expected_screen {
   std::string name;
   std::vector<std::string> text;     // 25 lines without bars, when given
   std::vector<std::string> colours;  // 50 lines, when given
+  bool colours_asked = false;        // the block has a "colours" line
   std::string cursor;                // "cursor R,C shown", when given
   std::string picture;               // PNG file name beside the .scn, when given
 };

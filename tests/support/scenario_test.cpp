@@ -138,7 +138,8 @@ TEST_P(scenario_test, screens_match) {
       const auto lines = split_lines(it->second);
       const std::vector<std::string> text(lines.begin(), lines.begin() + 25);
       EXPECT_EQ(e.text, text) << "screen '" << e.name << "' differs:\n" << diff(e.text, text);
-      if (!e.colours.empty()) {
+      // A "colours" line not yet filled in fails rather than checking nothing.
+      if (e.colours_asked) {
         const std::vector<std::string> colours(lines.begin() + 26, lines.begin() + 76);
         EXPECT_EQ(e.colours, colours) << "colours of '" << e.name << "' differ (rows 1-25 foreground, 26-50 background):\n"
                                       << diff(e.colours, colours);
