@@ -10,12 +10,14 @@
 
 namespace numra {
 
+using console::colour;
+
 namespace {
 
 constexpr int output_column = 26;
 constexpr int output_width = 40;
 constexpr int output_rows = 6;
-constexpr int text_colour = 15;
+constexpr colour text_colour = colour::white;
 // The prompt's row holds "? " and 38 characters of the line; a longer line
 // goes on at the start of the next row of the area, still on the monitor.
 constexpr std::size_t prompt_width = 2;
@@ -135,7 +137,7 @@ void type_text(numra_state& s) {
   s.head_shape = 9;
   frame_step(s);
   s.output_lines.at(static_cast<std::size_t>(s.output_row)) = s.text_to_type;
-  s.con.set_colours(text_colour, 0);
+  s.con.set_colours(text_colour, colour::black);
   s.frame_delay = 1;
   const int base = s.program_line == 17 ? 46 : s.program_line == 18 ? 49 : 25;
   for (std::size_t i = 0; i < s.text_to_type.size(); ++i) {

@@ -6,9 +6,11 @@
 
 namespace numra {
 
+using console::colour;
+
 namespace {
 
-constexpr int introduction_colour = 10;
+constexpr colour introduction_colour = colour::light_green;
 
 constexpr std::array<const char*, 17> introduction_rows = {
     "",
@@ -34,7 +36,7 @@ constexpr std::array<const char*, 17> introduction_rows = {
 
 void show_introduction(numra_state& s) {
   s.con.clear_screen();
-  s.con.set_colours(introduction_colour, 0);
+  s.con.set_colours(introduction_colour, colour::black);
   for (const char* row : introduction_rows) s.con.write_text(console::cp(row), true);
 }
 

@@ -1,5 +1,6 @@
 #include "program_line.h"
 
+#include "console/colour.h"
 #include "console/ega_memory.h"
 #include "frame.h"
 
@@ -7,7 +8,7 @@ namespace numra {
 
 namespace {
 
-constexpr int sight_colour = 15;
+constexpr int sight_colour = console::colour_number(console::colour::white);
 constexpr std::uint16_t sight_style = 0x5555;
 constexpr int sweep_start = 194;
 constexpr int short_sweep_end = 240;

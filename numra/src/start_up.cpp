@@ -8,6 +8,8 @@
 
 namespace numra {
 
+using console::colour;
+
 namespace {
 
 // The built-in data lines, read in this order into the tables. Each offset
@@ -35,7 +37,7 @@ void read_pairs(const std::array<int, N>& line, std::array<offset, M>& table, st
                            static_cast<std::int16_t>(line[2 * i + 1])};
 }
 
-constexpr int text_colour = 15;
+constexpr colour text_colour = colour::white;
 
 // The initial scene: the fixed objects and where they stand. The figure's
 // own parts are placed by the first frame from the body.
@@ -148,7 +150,7 @@ void start_up(numra_state& s) {
   s.driver_memory.bytes.assign(driver::driver_memory_size, 0);
   s.screen_buffer.bytes.assign(driver::screen_buffer_size, 0);
   show_introduction(s);
-  s.con.set_colours(text_colour, 0);
+  s.con.set_colours(text_colour, colour::black);
   load_resource(s, "RITMO.KOD", s.driver_memory, driver_load_offset);
   // Keys typed before this point count: an Enter typed ahead starts at once.
   while (s.con.wait_key() != console::keys::enter) {
@@ -185,7 +187,7 @@ void start_up(numra_state& s) {
 }
 
 end_choice end_prompt(numra_state& s) {
-  s.con.set_colours(text_colour, 0);
+  s.con.set_colours(text_colour, colour::black);
   s.con.locate(25, 19);
   s.con.write_text(console::cp("TRYCK ENTER FÖR OMSTART, ESC FÖR ATT SLUTA"));
   s.con.drop_typed_ahead();

@@ -17,6 +17,7 @@
 
 namespace verozi {
 
+using console::colour;
 using console::cp;
 
 namespace {
@@ -213,7 +214,7 @@ class screen_user final : public drill_user {
 
   void progress(const drill_run& run) override {
     clear_message_line(s_);
-    s_.con.set_colours(7, 0);
+    s_.con.set_colours(colour::light_grey, colour::black);
     s_.con.locate(25, 33);
     s_.con.write_text(console::plain_form(run.remaining) + "kvar av" +
                       console::plain_form(run.selected));
@@ -221,7 +222,7 @@ class screen_user final : public drill_user {
 
   bool answer(const drill_run& run, const std::string& shown, std::string& entry) override {
     auto& con = s_.con;
-    con.set_colours(7, 0);
+    con.set_colours(colour::light_grey, colour::black);
     con.locate(7, form_column);
     con.write_text(blanks_to_row_end);
     // A text from a hand-made file may be longer than any typed one.
@@ -242,9 +243,9 @@ class screen_user final : public drill_user {
     auto& con = s_.con;
     con.show_cursor(false);
     con.locate(13, form_column);
-    con.set_colours(10, 0);
+    con.set_colours(colour::light_green, colour::black);
     con.write_text(cp("Rätt!               "));
-    con.set_colours(7, 0);
+    con.set_colours(colour::light_grey, colour::black);
     // Keys typed during the pause stay queued for the next answer field.
     con.wait_until(con.monotonic_seconds() + 1.0);
   }
@@ -257,7 +258,7 @@ class screen_user final : public drill_user {
   bool show_answer(const drill_run&, const std::string& expected) override {
     auto& con = s_.con;
     wrong_verdict();
-    con.set_colours(7, 0);
+    con.set_colours(colour::light_grey, colour::black);
     // Blanks behind a short answer cover what "Försök igen!" left on the row,
     // which would otherwise read as part of the answer.
     std::string shown_answer = cp("Svaret är ") + expected;
@@ -277,7 +278,7 @@ class screen_user final : public drill_user {
  private:
   void wrong_verdict() {
     s_.con.locate(13, form_column);
-    s_.con.set_colours(12, 0);
+    s_.con.set_colours(colour::light_red, colour::black);
     s_.con.write_text(wrong_word);
   }
 

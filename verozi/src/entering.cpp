@@ -9,6 +9,7 @@
 
 namespace verozi {
 
+using console::colour;
 using console::cp;
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 constexpr std::array<int, 5> form_rows = {7, 9, 11, 13, 15};
 
 void blank_form(verozi_state& s) {
-  s.con.set_colours(7, 0);
+  s.con.set_colours(colour::light_grey, colour::black);
   for (int row : form_rows) {
     s.con.locate(row, form_column, false);
     s.con.write_text(std::string(form_width, ' '));

@@ -13,6 +13,8 @@
 
 namespace verozi {
 
+using console::colour;
+
 namespace {
 
 struct help_page {
@@ -83,7 +85,7 @@ const std::array<help_page, 3>& help_pages() {
 
 void write_page(verozi_state& s, const help_page& page) {
   draw_top_bar(s, page.top_bar);
-  s.con.set_colours(7, 0);
+  s.con.set_colours(colour::light_grey, colour::black);
   s.con.locate(3, 1);
   for (const char* line : page.lines) s.con.write_text(console::cp(line), true);
 }

@@ -9,6 +9,7 @@
 
 namespace verozi {
 
+using console::colour;
 using console::cp;
 namespace keys = console::keys;
 
@@ -30,16 +31,16 @@ void drawing_pass(verozi_state& s, list_view_visit& v) {
     if (row > v.last_row) break;
     con.locate(row, 1, false);
     if (row == v.marker_row) {
-      con.set_colours(0, 7);
+      con.set_colours(colour::black, colour::light_grey);
       v.marked_position = position;
     } else {
-      con.set_colours(7, 0);
+      con.set_colours(colour::light_grey, colour::black);
     }
     con.write_text(list_row_text(pair_at(s, position)));
   }
   clear_message_line(s);
   con.write_text(cp("Rad:") + console::plain_form(v.marked_position));
-  con.set_colours(7, 0);
+  con.set_colours(colour::light_grey, colour::black);
   for (int r = row + 1; r <= v.last_row; ++r) {
     con.locate(r, 1, false);
     con.write_text(std::string(console::screen_columns, ' '));
@@ -81,7 +82,7 @@ void edit_marked(verozi_state& s, list_view_visit& v) {
   question_pair& p = pair_at(s, v.marked_position);
   draw_rows(v, v.marker_row, v.marker_row);
 
-  con.set_colours(7, 0);
+  con.set_colours(colour::light_grey, colour::black);
   con.locate(25, edit_prompt_column);
   con.write_text(cp("- skriv frågan: "));
   const std::string question = line_input(s, text_length, p.question);
@@ -168,7 +169,7 @@ void list_view(verozi_state& s) {
   if (s.pair_count == 0) return;
   auto& con = s.con;
   draw_top_bar(s, 4);
-  con.set_colours(7, 0);
+  con.set_colours(colour::light_grey, colour::black);
   list_view_visit v;
   for (;;) {
     drawing_pass(s, v);

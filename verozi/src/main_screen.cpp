@@ -20,6 +20,7 @@
 
 namespace verozi {
 
+using console::colour;
 using console::cp;
 
 const std::string& top_bar_text(int number) {
@@ -111,13 +112,13 @@ void window_closed(verozi_state& s) {
 }  // namespace
 
 void draw_top_bar(verozi_state& s, int number) {
-  s.con.set_colours(0, 3);
+  s.con.set_colours(colour::black, colour::cyan);
   s.con.locate(1, 1);
   s.con.write_text(console::text_field(top_bar_text(number), 80));
 }
 
 void draw_status_values(verozi_state& s) {
-  s.con.set_colours(0, 3);
+  s.con.set_colours(colour::black, colour::cyan);
   s.con.locate(24, 6);
   s.con.write_text(s.list_file_name);
   s.con.locate(24, 64);
@@ -141,14 +142,14 @@ void write_within_row(verozi_state& s, int row, int column, std::string_view tex
 }
 
 void clear_message_line(verozi_state& s) {
-  s.con.set_colours(7, 0);
+  s.con.set_colours(colour::light_grey, colour::black);
   s.con.locate(25, 1);
   s.con.write_text(std::string(79, ' '));
   s.con.locate(25, 1, false);
 }
 
 void end_program(verozi_state& s) {
-  s.con.set_colours(7, 0);
+  s.con.set_colours(colour::light_grey, colour::black);
   s.con.clear_screen();
   s.quit = true;
 }
@@ -176,7 +177,7 @@ void ask_yes_no(verozi_state& s) {
 void start_up(verozi_state& s) {
   auto& con = s.con;
   con.set_mode(console::screen_mode::text);
-  con.set_colours(7, 0);
+  con.set_colours(colour::light_grey, colour::black);
   con.clear_screen();
   con.seed_random();
   s.option_texts = initial_option_texts(s);
@@ -189,7 +190,7 @@ void start_up(verozi_state& s) {
 int main_loop(verozi_state& s) {
   while (!s.quit) {
     restore_main_screen(s);
-    s.con.set_colours(7, 0);
+    s.con.set_colours(colour::light_grey, colour::black);
     s.error_context = 0;
     s.chosen_action = action::none;
     s.chosen_file_item = 0;

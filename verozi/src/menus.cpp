@@ -15,6 +15,7 @@
 
 namespace verozi {
 
+using console::colour;
 using console::cp;
 
 namespace {
@@ -82,7 +83,7 @@ void draw_menu(verozi_state& s, int menu, int highlighted) {
   auto& con = s.con;
   const menu_table& t = menu_tables()[static_cast<std::size_t>(menu)];
   const std::string bar = cp("│");
-  con.set_colours(0, 3);
+  con.set_colours(colour::black, colour::cyan);
   con.locate(2, t.left_column);
   con.write_text(t.top_edge);
   for (int item = 1; item <= item_count(menu); ++item) {
@@ -91,14 +92,14 @@ void draw_menu(verozi_state& s, int menu, int highlighted) {
       clear_message_line(s);
       con.write_text(t.items[static_cast<std::size_t>(item - 1)].description);
     }
-    con.set_colours(0, 3);
+    con.set_colours(colour::black, colour::cyan);
     con.locate(item + 2, t.left_column);
     con.write_text(bar);
-    if (lit) con.set_colours(7, 0);
+    if (lit) con.set_colours(colour::light_grey, colour::black);
     std::string text = item_text(s, menu, item);
     text.resize(static_cast<std::size_t>(t.inner_width), ' ');
     con.write_text(text);
-    con.set_colours(0, 3);
+    con.set_colours(colour::black, colour::cyan);
     con.write_text(bar);
   }
   con.locate(item_count(menu) + 3, t.left_column);

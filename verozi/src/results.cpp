@@ -11,6 +11,7 @@
 
 namespace verozi {
 
+using console::colour;
 using console::cp;
 
 namespace {
@@ -28,10 +29,10 @@ const std::string& running_text() {
 
 void draw_bar(verozi_state& s, int row, long percentage) {
   auto& con = s.con;
-  con.set_colours(10, 0);
+  con.set_colours(colour::light_green, colour::black);
   con.locate(row, bar_column);
   con.write_text(std::string(bar_width, full_block));
-  con.set_colours(12, 0);
+  con.set_colours(colour::light_red, colour::black);
   con.locate(row, bar_column);
   con.write_text(std::string(static_cast<std::size_t>(bar_cells(percentage)), dark_shade));
 }
@@ -93,7 +94,7 @@ char running_character(int i, int j) {
 }
 
 int running_colour(int i) {
-  return i % 7 + 9;
+  return console::colour_number(colour::light_blue) + i % 7;
 }
 
 void draw_running_frame(verozi_state& s, int j) {
@@ -114,7 +115,7 @@ void show_results(verozi_state& s, const drill_run& run) {
   draw_top_bar(s, 2);
 
   const result_figures f = figures_for(run);
-  con.set_colours(7, 0);
+  con.set_colours(colour::light_grey, colour::black);
   con.locate(3, 25);
   con.write_text("RESULTAT");
   if (s.ask_all == 0 && f.has_history) {

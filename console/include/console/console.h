@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/colour.h"
 #include "console/host.h"
 #include "console/printer.h"
 #include "console/text_screen.h"
@@ -33,6 +34,9 @@ class console {
   void locate(int row, int column, bool cursor_shown);
   void show_cursor(bool shown);
   void set_colours(int foreground, int background);
+  void set_colours(colour foreground, colour background) {
+    set_colours(colour_number(foreground), colour_number(background));
+  }
   int cursor_row() const { return screen_.cursor.row; }
   int cursor_column() const { return screen_.cursor.column; }
   bool cursor_shown() const { return screen_.cursor.shown; }
