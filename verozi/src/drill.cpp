@@ -200,13 +200,20 @@ drill_end run_drill(drill_run& run, verozi_state& s, drill_user& user,
 namespace {
 
 const std::string form_blanks(form_width, ' ');
-// Rows 7 and 13 are blanked to the end of the row: a text from a hand-made
-// file may have reached past the form's width, and what it left there would
-// read as part of the next question or verdict.
+// What the drill writes in the form's rows.
+constexpr int question_row = form_rows[0];
+constexpr int answer_prompt_row = form_rows[1];
+constexpr int answer_row = form_rows[2];
+constexpr int verdict_row = form_rows[3];
+constexpr int continue_row = form_rows[4];
+
+// The question and verdict rows are blanked to the end of the row: a text
+// from a hand-made file may have reached past the form's width, and what it
+// left there would read as part of the next question or verdict.
 const std::string blanks_to_row_end(80 - form_column + 1, ' ');
 constexpr std::string_view wrong_word = "Fel! ";
 
-// The drill on the console: rows 7 to 15 of the work area and the progress
+// The drill on the console: the form's rows in the work area and the progress
 // text on the message line.
 class screen_user final : public drill_user {
  public:
@@ -215,7 +222,7 @@ class screen_user final : public drill_user {
   void progress(const drill_run& run) override {
     clear_message_line(s_);
     s_.con.set_colours(colour::light_grey, colour::black);
-    s_.con.locate(25, 33);
+    s_.con.locate(message_row, 33);
     s_.con.write_text(console::plain_form(run.remaining) + "kvar av" +
                       console::plain_form(run.selected));
   }
@@ -223,18 +230,18 @@ class screen_user final : public drill_user {
   bool answer(const drill_run& run, const std::string& shown, std::string& entry) override {
     auto& con = s_.con;
     con.set_colours(colour::light_grey, colour::black);
-    con.locate(7, form_column);
+    con.locate(question_row, form_column);
     con.write_text(blanks_to_row_end);
     // A text from a hand-made file may be longer than any typed one.
-    write_within_row(s_, 7, form_column, shown);
-    con.locate(9, form_column);
+    write_within_row(s_, question_row, form_column, shown);
+    con.locate(answer_prompt_row, form_column);
     con.write_text(cp("Skriv ditt svar:"));
     if (run.attempt == 0) {
       // The verdict of the previous pair goes.
-      con.locate(13, form_column);
+      con.locate(verdict_row, form_column);
       con.write_text(blanks_to_row_end);
     }
-    con.locate(11, form_column);
+    con.locate(answer_row, form_column);
     entry = line_input(s_, text_length, "");
     return s_.last_key != console::keys::esc;
   }
@@ -242,7 +249,7 @@ class screen_user final : public drill_user {
   void right(const drill_run&) override {
     auto& con = s_.con;
     con.show_cursor(false);
-    con.locate(13, form_column);
+    con.locate(verdict_row, form_column);
     con.set_colours(colour::light_green, colour::black);
     con.write_text(cp("Rätt!               "));
     con.set_colours(colour::light_grey, colour::black);
@@ -264,20 +271,20 @@ class screen_user final : public drill_user {
     std::string shown_answer = cp("Svaret är ") + expected;
     const std::size_t answer_room = form_blanks.size() - wrong_word.size();
     if (shown_answer.size() < answer_room) shown_answer.resize(answer_room, ' ');
-    write_within_row(s_, 13, form_column + static_cast<int>(wrong_word.size()), shown_answer);
+    write_within_row(s_, verdict_row, form_column + static_cast<int>(wrong_word.size()), shown_answer);
     con.show_cursor(false);
-    con.locate(15, form_column);
+    con.locate(continue_row, form_column);
     con.write_text(cp("Tryck Enter för att fortsätta"));
     wait_enter_or_esc(s_);
     if (s_.last_key == console::keys::esc) return false;
-    con.locate(15, form_column);
+    con.locate(continue_row, form_column);
     con.write_text(form_blanks);
     return true;
   }
 
  private:
   void wrong_verdict() {
-    s_.con.locate(13, form_column);
+    s_.con.locate(verdict_row, form_column);
     s_.con.set_colours(colour::light_red, colour::black);
     s_.con.write_text(wrong_word);
   }
@@ -289,7 +296,7 @@ class screen_user final : public drill_user {
 
 void drill(verozi_state& s) {
   if (s.pair_count == 0) return;
-  draw_top_bar(s, 2);
+  draw_top_bar(s, top_bar::esc_to_cancel);
   screen_user user(s);
   drill_run run;
   if (run_drill(run, s, user, [&s] { return s.con.random_unit(); }) == drill_end::finished)

@@ -1,7 +1,5 @@
 #include "entering.h"
 
-#include <array>
-
 #include "console/cp437.h"
 #include "line_input.h"
 #include "main_screen.h"
@@ -14,7 +12,10 @@ using console::cp;
 
 namespace {
 
-constexpr std::array<int, 5> form_rows = {7, 9, 11, 13, 15};
+// Each prompt has its field two rows below it.
+constexpr int question_prompt_row = form_rows[0];
+constexpr int answer_prompt_row = form_rows[2];
+constexpr int change_prompt_row = form_rows[4];
 
 void blank_form(verozi_state& s) {
   s.con.set_colours(colour::light_grey, colour::black);
@@ -37,7 +38,7 @@ std::string ask_text(verozi_state& s, int prompt_row, const char* prompt) {
 
 void enter_pairs(verozi_state& s) {
   for (;;) {
-    draw_top_bar(s, 2);
+    draw_top_bar(s, top_bar::esc_to_cancel);
     draw_status_values(s);
     blank_form(s);
     if (s.pair_count >= max_pairs) {
@@ -46,12 +47,12 @@ void enter_pairs(verozi_state& s) {
       return;
     }
 
-    const std::string question = ask_text(s, 7, "Skriv frågan:");
+    const std::string question = ask_text(s, question_prompt_row, "Skriv frågan:");
     if (question.empty()) return;
-    const std::string answer = ask_text(s, 11, "Skriv svaret:");
+    const std::string answer = ask_text(s, answer_prompt_row, "Skriv svaret:");
     if (answer.empty()) return;
 
-    s.con.locate(15, form_column);
+    s.con.locate(change_prompt_row, form_column);
     s.con.write_text(cp("Vill du ändra (j/n)?"));
     ask_yes_no(s);
     if (s.last_key == "J") continue;  // typed again from the start

@@ -18,14 +18,14 @@ using console::colour;
 namespace {
 
 struct help_page {
-  int top_bar;
+  top_bar bar;
   std::vector<const char*> lines;  // UTF-8; "" leaves the row blank
 };
 
 // The pages as the user reads them; each ends with an empty line.
 const std::array<help_page, 3>& help_pages() {
   static const std::array<help_page, 3> pages = {{
-      {3,
+      {top_bar::enter_to_continue,
        {
            "Programmet är tänkt för glosförhör men kan förstås användas för alla slags",
            "förhör, där svaret bara kan skrivas på ett sätt. I följande text antas att",
@@ -49,7 +49,7 @@ const std::array<help_page, 3>& help_pages() {
            "   En kort kö betyder att felaktigt besvarade glosor snart kommer igen.",
            "",
        }},
-      {3,
+      {top_bar::enter_to_continue,
        {
            "   SE / REDIGERA",
            "Bläddra i gloslistan med pil upp, pil ner, pgup och pgdn.",
@@ -67,7 +67,7 @@ const std::array<help_page, 3>& help_pages() {
            "det finns glosor kvar att förhöra.",
            "",
        }},
-      {2,
+      {top_bar::esc_to_cancel,
        {
            "   STATISTIK",
            "Efter förhöret visas resultatet.",
@@ -84,7 +84,7 @@ const std::array<help_page, 3>& help_pages() {
 }
 
 void write_page(verozi_state& s, const help_page& page) {
-  draw_top_bar(s, page.top_bar);
+  draw_top_bar(s, page.bar);
   s.con.set_colours(colour::light_grey, colour::black);
   s.con.locate(3, 1);
   for (const char* line : page.lines) s.con.write_text(console::cp(line), true);

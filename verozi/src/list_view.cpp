@@ -83,16 +83,16 @@ void edit_marked(verozi_state& s, list_view_visit& v) {
   draw_rows(v, v.marker_row, v.marker_row);
 
   con.set_colours(colour::light_grey, colour::black);
-  con.locate(25, edit_prompt_column);
+  con.locate(message_row, edit_prompt_column);
   con.write_text(cp("- skriv frågan: "));
   const std::string question = line_input(s, text_length, p.question);
   if (question.empty()) return;
 
   // A question from a hand-made file may be longer than the answer's field;
   // its tail must not stand behind the answer as if it belonged to it.
-  con.locate(25, edit_prompt_column);
+  con.locate(message_row, edit_prompt_column);
   con.write_text(std::string(console::screen_columns - edit_prompt_column, ' '));
-  con.locate(25, edit_prompt_column);
+  con.locate(message_row, edit_prompt_column);
   con.write_text(cp("- skriv svaret: "));
   const std::string answer = line_input(s, text_length, p.answer);
   if (answer.empty()) return;
@@ -168,7 +168,7 @@ bool move_marker(list_view_visit& v, const std::string& key, int pair_count) {
 void list_view(verozi_state& s) {
   if (s.pair_count == 0) return;
   auto& con = s.con;
-  draw_top_bar(s, 4);
+  draw_top_bar(s, top_bar::list_view_keys);
   con.set_colours(colour::light_grey, colour::black);
   list_view_visit v;
   for (;;) {

@@ -14,7 +14,6 @@
 #include "line_input.h"
 #include "list_view.h"
 #include "menus.h"
-#include "printing.h"
 #include "question_list.h"
 #include "unsaved_changes.h"
 
@@ -23,14 +22,14 @@ namespace verozi {
 using console::colour;
 using console::cp;
 
-const std::string& top_bar_text(int number) {
+const std::string& top_bar_text(top_bar bar) {
   static const std::array<std::string, 4> texts = {
       cp("│ F2 Fil  │   F4 Val    │ F6 Skriva in │ F8 Se/redigera │ F10 Förhör │ F1 Hjälp"),
       cp(" Tryck Esc för att avbryta"),
       cp(" Tryck Enter för fortsättning"),
       cp("│  Esc klar  │ R redigera markerad rad │ Del ta bort markerad rad ║  Fel/försök"),
   };
-  return texts.at(static_cast<std::size_t>(number - 1));
+  return texts.at(static_cast<std::size_t>(bar));
 }
 
 namespace {
@@ -65,21 +64,12 @@ action action_for(const std::string& key) {
   return action::none;
 }
 
-void run_file_item(verozi_state& s) {
-  draw_top_bar(s, 2);
-  switch (s.chosen_file_item) {
-    case 1: load_list(s); break;
-    case 2: save_list(s); break;
-    case 3: new_list(s); break;
-    case 4: print_list(s); break;
-    case 5: quit_program(s); break;
-    default: break;
-  }
-}
-
 void dispatch(verozi_state& s) {
   switch (s.chosen_action) {
-    case action::file: run_file_item(s); break;
+    case action::file:
+      draw_top_bar(s, top_bar::esc_to_cancel);
+      run_file_item(s, s.chosen_file_item);
+      break;
     case action::enter: enter_pairs(s); break;
     case action::view: list_view(s); break;
     case action::drill: drill(s); break;
@@ -92,7 +82,7 @@ void dispatch(verozi_state& s) {
 // Closing the window is "Avsluta": it asks first when something is unsaved.
 void window_closed(verozi_state& s) {
   restore_main_screen(s);
-  draw_top_bar(s, 2);
+  draw_top_bar(s, top_bar::esc_to_cancel);
   try {
     quit_program(s);
   } catch (const console::close_requested&) {
@@ -111,19 +101,19 @@ void window_closed(verozi_state& s) {
 
 }  // namespace
 
-void draw_top_bar(verozi_state& s, int number) {
+void draw_top_bar(verozi_state& s, top_bar bar) {
   s.con.set_colours(colour::black, colour::cyan);
   s.con.locate(1, 1);
-  s.con.write_text(console::text_field(top_bar_text(number), 80));
+  s.con.write_text(console::text_field(top_bar_text(bar), 80));
 }
 
 void draw_status_values(verozi_state& s) {
   s.con.set_colours(colour::black, colour::cyan);
-  s.con.locate(24, 6);
+  s.con.locate(status_row, 6);
   s.con.write_text(s.list_file_name);
-  s.con.locate(24, 64);
+  s.con.locate(status_row, 64);
   s.con.write_text(console::number_field(s.pair_count, 3));
-  s.con.locate(24, 74);
+  s.con.locate(status_row, 74);
   s.con.write_text(console::number_field(s.error_percentage, 3));
 }
 
@@ -134,7 +124,7 @@ void restore_main_screen(verozi_state& s) {
 
 void write_within_row(verozi_state& s, int row, int column, std::string_view text) {
   const int last_column =
-      row == console::screen_rows ? console::screen_columns - 1 : console::screen_columns;
+      row == message_row ? console::screen_columns - 1 : console::screen_columns;
   if (column > last_column) return;
   const auto room = static_cast<std::size_t>(last_column - column + 1);
   s.con.locate(row, column);
@@ -143,9 +133,9 @@ void write_within_row(verozi_state& s, int row, int column, std::string_view tex
 
 void clear_message_line(verozi_state& s) {
   s.con.set_colours(colour::light_grey, colour::black);
-  s.con.locate(25, 1);
+  s.con.locate(message_row, 1);
   s.con.write_text(std::string(79, ' '));
-  s.con.locate(25, 1, false);
+  s.con.locate(message_row, 1, false);
 }
 
 void end_program(verozi_state& s) {
@@ -181,8 +171,8 @@ void start_up(verozi_state& s) {
   con.clear_screen();
   con.seed_random();
   s.option_texts = initial_option_texts(s);
-  draw_top_bar(s, 1);
-  con.locate(24, 1, false);
+  draw_top_bar(s, top_bar::function_keys);
+  con.locate(status_row, 1, false);
   con.write_text(status_template());
   con.copy_page(0, 1);
 }

@@ -3,8 +3,11 @@
 // function key and runs the action it chooses.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+
+#include "console/text_screen.h"
 
 #include "state.h"
 
@@ -14,13 +17,24 @@ namespace verozi {
 // start in this column and are blanked this wide.
 inline constexpr int form_column = 15;
 inline constexpr int form_width = 40;
+// The form's five rows, every other row from 7 down; each screen names what
+// it writes in them.
+inline constexpr std::array<int, 5> form_rows = {7, 9, 11, 13, 15};
+// Row 24 shows the file name, the pair count and the error percentage; row
+// 25 takes the messages and the prompts.
+inline constexpr int status_row = 24;
+inline constexpr int message_row = console::screen_rows;
 
-// The four top-bar texts, by number 1..4, in code page 437.
-const std::string& top_bar_text(int number);
+// The texts of row 1: the main screen's keys, the two hints an action shows,
+// and the list view's keys.
+enum class top_bar { function_keys, esc_to_cancel, enter_to_continue, list_view_keys };
 
-// Row 1 in 0 on 3: the numbered text and blanks to column 80.
-void draw_top_bar(verozi_state& s, int number);
-// File name from column 6, pair count at 64, percentage at 74 on row 24.
+// A top bar's text, in code page 437.
+const std::string& top_bar_text(top_bar bar);
+
+// Row 1 in black on cyan: the bar's text and blanks to column 80.
+void draw_top_bar(verozi_state& s, top_bar bar);
+// File name from column 6, pair count at 64, percentage at 74 on the status row.
 void draw_status_values(verozi_state& s);
 // The main screen from its stored copy, with the status values of now.
 void restore_main_screen(verozi_state& s);
@@ -30,7 +44,8 @@ void restore_main_screen(verozi_state& s);
 // clearing that line leaves column 80 alone, so a character there would
 // outlive the prompt.
 void write_within_row(verozi_state& s, int row, int column, std::string_view text);
-// 79 blanks in 7 on 0 on row 25; cursor to (25, 1), hidden.
+// 79 blanks in light grey on black on the message row; cursor to its
+// column 1, hidden.
 void clear_message_line(verozi_state& s);
 // The screen cleared in 7 on 0, and the main loop told to stop.
 void end_program(verozi_state& s);

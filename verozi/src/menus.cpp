@@ -12,6 +12,9 @@
 #include "console/keys.h"
 #include "console/number_forms.h"
 #include "main_screen.h"
+#include "printing.h"
+#include "question_list.h"
+#include "unsaved_changes.h"
 
 namespace verozi {
 
@@ -23,6 +26,8 @@ namespace {
 struct menu_item {
   std::string text;  // code page 437; the Options menu's come from option_text
   std::string description;
+  // What a File item does; the Options items step their setting instead.
+  void (*run)(verozi_state&) = nullptr;
 };
 
 struct menu_table {
@@ -41,11 +46,11 @@ const std::array<menu_table, 2>& menu_tables() {
        9,
        cp("├─────────┤"),
        {
-           {cp("Hämta"), cp("Hämta fil med frågor/svar från disk")},
-           {cp("Spara"), cp("Spara frågor/svar på disk")},
-           {cp("Nytt"), cp("Ta bort alla frågor/svar och börja om")},
-           {cp("Skriva ut"), cp("Skriv ut frågor/svar på skrivare")},
-           {cp("Avsluta"), ""},
+           {cp("Hämta"), cp("Hämta fil med frågor/svar från disk"), load_list},
+           {cp("Spara"), cp("Spara frågor/svar på disk"), save_list},
+           {cp("Nytt"), cp("Ta bort alla frågor/svar och börja om"), new_list},
+           {cp("Skriva ut"), cp("Skriv ut frågor/svar på skrivare"), print_list},
+           {cp("Avsluta"), "", quit_program},
        }},
       // The ┴ in column 25 joins the top bar's bar there.
       {11,
@@ -107,6 +112,12 @@ void draw_menu(verozi_state& s, int menu, int highlighted) {
 }
 
 }  // namespace
+
+void run_file_item(verozi_state& s, int item) {
+  const auto& items = menu_tables()[file_menu].items;
+  if (item < 1 || item > static_cast<int>(items.size())) return;
+  items[static_cast<std::size_t>(item - 1)].run(s);
+}
 
 std::string option_text(const verozi_state& s, int item) {
   switch (item) {

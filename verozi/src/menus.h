@@ -22,6 +22,9 @@ std::array<std::string, 6> initial_option_texts(const verozi_state& s);
 // screen with fresh status values.
 void open_menus(verozi_state& s);
 
+// Runs File item 1..5 (as open_menus chose it); another number does nothing.
+void run_file_item(verozi_state& s, int item);
+
 // Enter on Options item 1..6: the setting's next value and its item text.
 void step_setting(verozi_state& s, int item);
 

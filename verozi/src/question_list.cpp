@@ -27,7 +27,7 @@ constexpr int prompt_field_column = 28;
 std::string ask_file_name(verozi_state& s, const char* prompt_utf8, const std::string& start) {
   clear_message_line(s);
   s.con.write_text(cp(prompt_utf8));
-  s.con.locate(25, prompt_field_column);
+  s.con.locate(message_row, prompt_field_column);
   return line_input(s, file_name_length, start);
 }
 

@@ -112,7 +112,7 @@ void show_results(verozi_state& s, const drill_run& run) {
   auto& con = s.con;
   if (s.unsaved_state == 0) s.unsaved_state = 2;
   restore_main_screen(s);
-  draw_top_bar(s, 2);
+  draw_top_bar(s, top_bar::esc_to_cancel);
 
   const result_figures f = figures_for(run);
   con.set_colours(colour::light_grey, colour::black);
