@@ -8,7 +8,7 @@ namespace console {
 namespace {
 
 // Code point of every code page 437 byte, in byte order.
-constexpr std::array<char32_t, 256> kGlyphs = {
+constexpr std::array<char32_t, 256> unicode_of_byte = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
@@ -46,7 +46,7 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 const std::unordered_map<char32_t, std::uint8_t>& reverse_table() {
   static const auto table = [] {
     std::unordered_map<char32_t, std::uint8_t> t;
-    for (int b = 255; b >= 0; --b) t[kGlyphs[b]] = static_cast<std::uint8_t>(b);
+    for (int b = 255; b >= 0; --b) t[unicode_of_byte[b]] = static_cast<std::uint8_t>(b);
     // Bytes 0..31 and 127 are control characters when they arrive as text.
     for (int b = 0; b < 32; ++b) t[static_cast<char32_t>(b)] = static_cast<std::uint8_t>(b);
     t[0x7F] = 0x7F;
@@ -63,7 +63,7 @@ const std::unordered_map<char32_t, std::uint8_t>& reverse_table() {
 
 }  // namespace
 
-char32_t cp437_to_unicode(std::uint8_t byte) { return kGlyphs[byte]; }
+char32_t cp437_to_unicode(std::uint8_t byte) { return unicode_of_byte[byte]; }
 
 std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point) {
   const auto& t = reverse_table();
@@ -108,15 +108,15 @@ std::optional<char32_t> next_utf8(std::string_view& text) {
   }
   text.remove_prefix(len);
   // Overlong forms and surrogates are not text.
-  static constexpr char32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kMin[len] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
+  static constexpr char32_t least_for_length[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < least_for_length[len] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
   return c;
 }
 
 std::string cp437_to_utf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size() * 2);
-  for (char ch : cp437) append_utf8(out, kGlyphs[static_cast<std::uint8_t>(ch)]);
+  for (char ch : cp437) append_utf8(out, unicode_of_byte[static_cast<std::uint8_t>(ch)]);
   return out;
 }
 

@@ -11,7 +11,7 @@
 namespace console {
 namespace {
 
-constexpr int kLastNumber = 99999;
+constexpr int last_number = 99999;
 
 std::string plain_name(const std::string& prefix) {
   std::string stem;
@@ -29,7 +29,7 @@ std::string numbered_name(const std::string& stem, int n, const std::string& ext
 
 numbered_file create_numbered_file(const std::string& prefix, const std::string& extension) {
   const std::string stem = plain_name(prefix);
-  for (int n = 1; n <= kLastNumber; ++n) {
+  for (int n = 1; n <= last_number; ++n) {
     std::string name = numbered_name(stem, n, extension);
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -47,7 +47,7 @@ numbered_file create_numbered_file(const std::string& prefix, const std::string&
     }
     return {std::move(name), std::unique_ptr<std::FILE, stream_closer>(f)};
   }
-  throw std::runtime_error("cannot create " + numbered_name(stem, kLastNumber, extension) +
+  throw std::runtime_error("cannot create " + numbered_name(stem, last_number, extension) +
                            ": every number is taken");
 }
 

@@ -10,8 +10,8 @@ namespace console {
 namespace {
 
 // The underline cursor of the 14-line text mode: scan lines 11 and 12.
-constexpr int kCursorTop = 11;
-constexpr int kCursorBottom = 12;
+constexpr int cursor_top_line = 11;
+constexpr int cursor_bottom_line = 12;
 
 void render_text(const screen_model& screen, bool cursor_lit, std::span<std::uint8_t> pixels) {
   for (int row = 1; row <= screen_rows; ++row)
@@ -54,7 +54,7 @@ void render_cell(const screen_model& screen, int row, int column, bool cursor_li
                            screen.cursor.column == column;
   for (int r = 0; r < glyph_height; ++r) {
     std::uint8_t bits = g[static_cast<std::size_t>(r)];
-    if (cursor_here && r >= kCursorTop && r <= kCursorBottom) bits = 0xFF;
+    if (cursor_here && r >= cursor_top_line && r <= cursor_bottom_line) bits = 0xFF;
     auto* out = &pixels[static_cast<std::size_t>(((row - 1) * glyph_height + r) * ega_width +
                                                  (column - 1) * glyph_width)];
     for (int x = 0; x < glyph_width; ++x) out[x] = (bits & (0x80 >> x)) ? (c.fg & 15) : (c.bg & 7);
@@ -70,7 +70,7 @@ void render_screen(const screen_model& screen, bool cursor_lit, std::span<std::u
     const cursor_state& c = screen.cursor;
     if (cursor_lit && c.shown && c.row >= 1 && c.row <= screen_rows && c.column >= 1 &&
         c.column <= screen_columns)
-      for (int r = kCursorTop; r <= kCursorBottom; ++r)
+      for (int r = cursor_top_line; r <= cursor_bottom_line; ++r)
         std::fill_n(&pixels[static_cast<std::size_t>(((c.row - 1) * glyph_height + r) * ega_width +
                                                       (c.column - 1) * glyph_width)],
                     glyph_width, static_cast<std::uint8_t>(screen.fg & 15));

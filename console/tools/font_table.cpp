@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr int kHeight = 14;
+constexpr int font_height = 14;
 
 // A box two pixels in from the cell's edges.
 std::vector<std::uint8_t> stand_in_box() {
-  std::vector<std::uint8_t> rows(kHeight, 0);
+  std::vector<std::uint8_t> rows(font_height, 0);
   rows[2] = 0x7E;
   for (int r = 3; r < 11; ++r) rows[static_cast<std::size_t>(r)] = 0x42;
   rows[11] = 0x7E;
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   }
   try {
     const console::psf::font font = console::psf::load(argv[1]);
-    if (font.height != kHeight) throw std::runtime_error("the font is not 14 pixels high");
+    if (font.height != font_height) throw std::runtime_error("the font is not 14 pixels high");
     std::ostringstream out;
     out << "// Generated at build time by console/tools/font_table from " << argv[1] << ".\n"
         << "#include \"font_data.h\"\n\nnamespace console::font_data {\n\n"
@@ -48,10 +48,10 @@ int main(int argc, char** argv) {
       const auto& rows = have ? font.glyphs[found->second] : stand_in_box();
       if (!have) missing << "    " << b << ",\n";
       out << "    {{";
-      for (int r = 0; r < kHeight; ++r) {
+      for (int r = 0; r < font_height; ++r) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "0x%02X", rows[static_cast<std::size_t>(r)]);
-        out << hex << (r + 1 < kHeight ? ", " : "");
+        out << hex << (r + 1 < font_height ? ", " : "");
       }
       out << "}},  // " << b << (have ? "" : " (box)") << "\n";
     }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* usage_text =
     "Användning: numra [--speed N] [--record FIL.gif]\n"
     "Visar vad som händer i en dator medan ett litet gissningsprogram körs.\n"
     "\n"
@@ -33,14 +33,14 @@ int main(int argc, char** argv) {
   choice.window_title = "numra";
   for (int i = 1; i < argc; ++i) {
     if (std::string_view(argv[i]) == "--help") {
-      std::fputs(kUsage, stdout);
+      std::fputs(usage_text, stdout);
       return 0;
     }
     try {
       if (console::take_teaching_option(argc, argv, i, choice)) continue;
-      std::fprintf(stderr, "numra: okänt argument '%s'\n%s", argv[i], kUsage);
+      std::fprintf(stderr, "numra: okänt argument '%s'\n%s", argv[i], usage_text);
     } catch (const std::invalid_argument& e) {
-      std::fprintf(stderr, "numra: %s\n%s", e.what(), kUsage);
+      std::fprintf(stderr, "numra: %s\n%s", e.what(), usage_text);
     }
     return 2;
   }

@@ -14,7 +14,7 @@ struct program_entry {
   int (*run)(console::console&);
 };
 
-constexpr std::array<program_entry, 2> kPrograms = {{
+constexpr std::array<program_entry, 2> programs_by_name = {{
     {"verozi", verozi::run_verozi},
     {"numra", numra::run_numra_reporting},
 }};
@@ -22,7 +22,7 @@ constexpr std::array<program_entry, 2> kPrograms = {{
 }  // namespace
 
 int run_program(const std::string& name, console::console& con) {
-  for (const auto& p : kPrograms)
+  for (const auto& p : programs_by_name)
     if (name == p.name) return p.run(con);
   throw std::invalid_argument("no program named " + name);
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* usage_text =
     "Användning: verozi [--window] [--speed N] [--record FIL.gif]\n"
     "       verozi --import FIL [--to NAMN] | --export NAMN FIL\n"
     "Förhör av frågelistor (glosor och liknande) på en textskärm.\n"
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help") {
-      std::fputs(kUsage, stdout);
+      std::fputs(usage_text, stdout);
       std::fputs(verozi::list_formats::conversion_usage, stdout);
       return 0;
     }
@@ -55,10 +55,10 @@ int main(int argc, char** argv) {
     try {
       if (console::take_teaching_option(argc, argv, i, choice)) continue;
     } catch (const std::invalid_argument& e) {
-      std::fprintf(stderr, "verozi: %s\n%s", e.what(), kUsage);
+      std::fprintf(stderr, "verozi: %s\n%s", e.what(), usage_text);
       return 2;
     }
-    std::fprintf(stderr, "verozi: okänt argument '%s'\n%s", argv[i], kUsage);
+    std::fprintf(stderr, "verozi: okänt argument '%s'\n%s", argv[i], usage_text);
     return 2;
   }
   try {

@@ -65,7 +65,7 @@ void choose_utf8_locale() {
 }
 
 // DOS colour order to curses colour numbers.
-constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
+constexpr std::array<short, 8> curses_colour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
                                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 class terminal_host final : public host {
@@ -169,9 +169,9 @@ class terminal_host final : public host {
     sixteen_ = COLORS >= 16 && COLOR_PAIRS >= 129;
     for (int fg = 0; fg < (sixteen_ ? 16 : 8); ++fg)
       for (int bg = 0; bg < 8; ++bg) {
-        const short f = static_cast<short>(kCursesColour[static_cast<std::size_t>(fg & 7)] + (fg >= 8 ? 8 : 0));
+        const short f = static_cast<short>(curses_colour[static_cast<std::size_t>(fg & 7)] + (fg >= 8 ? 8 : 0));
         const int index = fg * 8 + bg + 1;
-        if (index < COLOR_PAIRS) init_pair(static_cast<short>(index), f, kCursesColour[static_cast<std::size_t>(bg)]);
+        if (index < COLOR_PAIRS) init_pair(static_cast<short>(index), f, curses_colour[static_cast<std::size_t>(bg)]);
       }
   }
 
