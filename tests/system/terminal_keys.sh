@@ -69,10 +69,12 @@ echo "lone Esc answered after ${elapsed_ms} ms"
 # each of them. The wait is one second; the keys go on for five.
 tmux -S "$sock" send-keys -t T -l "w"
 wait_for "waiting"
+timed_out=no
 for _ in $(seq 25); do
   tmux -S "$sock" send-keys -t T -l "€"
+  screen | grep -qxF "timed out" && { timed_out=yes; break; }
   sleep 0.2
 done
-screen | grep -qxF "timed out" \
+[ "$timed_out" = yes ] \
   || { echo "a one-second wait had not ended after five seconds of keys without text:"; screen; exit 1; }
 echo "terminal keys: 1 passed, 0 failed"
