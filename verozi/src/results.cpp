@@ -93,8 +93,8 @@ char running_character(int i, int j) {
   return running_text()[static_cast<std::size_t>(i % 13 + j - 1)];
 }
 
-int running_colour(int i) {
-  return console::colour_number(colour::light_blue) + i % 7;
+console::colour running_colour(int i) {
+  return static_cast<colour>(console::colour_number(colour::light_blue) + i % 7);
 }
 
 void draw_running_frame(verozi_state& s, int j) {
@@ -102,7 +102,7 @@ void draw_running_frame(verozi_state& s, int j) {
   const auto& cells = running_cells();
   for (int i = 0; i < 26; ++i) {
     const screen_cell& c = cells[static_cast<std::size_t>(i)];
-    con.set_colours(running_colour(i), 0);
+    con.set_colours(running_colour(i), colour::black);
     con.locate(c.row, c.column, false);
     con.write_text(std::string(1, running_character(i, j)));
   }

@@ -35,7 +35,7 @@ struct screen_cell {
 };
 const std::array<screen_cell, 26>& running_cells();
 char running_character(int i, int j);  // code page 437
-int running_colour(int i);
+console::colour running_colour(int i);
 void draw_running_frame(verozi_state& s, int j);
 
 // The results screen after a drill that ended normally; back to the main
