@@ -166,6 +166,11 @@ float console::random_unit() {
   return static_cast<float>(x >> 8) / 16777216.0f;
 }
 
+void console::print_finish() {
+  if (host_.print_job(printer_.job_text())) printer_.discard();
+  else printer_.finish([this] { host_.check_end(); });
+}
+
 std::string console::today_text() {
   const civil_date d = host_.today();
   char buf[16];

@@ -1,5 +1,6 @@
 #include "console/printer.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -9,17 +10,19 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
+
+extern char** environ;
+#endif
+
+#include <cmath>
+#include <cstdlib>
 
 #include "console/cp437.h"
 #include "console/failure.h"
 #include "console/host.h"
 #include "console/system_time.h"
-
-extern char** environ;
 
 namespace console {
 
@@ -68,6 +71,16 @@ void printer::discard() {
   lines_.clear();
   current_.clear();
 }
+
+#ifdef __EMSCRIPTEN__
+
+// A browser has no spooler to start: the page's host prints (host::print_job).
+void printer::finish(const std::function<void()>&) {
+  discard();
+  throw failure(failure_printer_missing, "no print spooler in a browser");
+}
+
+#else
 
 namespace {
 
@@ -220,5 +233,7 @@ void printer::finish(const std::function<void()>& check_end) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     throw failure(failure_printer_refused, "the spooler refused the job");
 }
+
+#endif
 
 }  // namespace console

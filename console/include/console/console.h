@@ -96,11 +96,10 @@ class console {
   // --- printer ------------------------------------------------------------
   void print_text(std::string_view cp437, bool new_line = false) { printer_.print_text(cp437, new_line); }
   void print_tab(int column) { printer_.print_tab(column); }
-  // Ends the printout: the job goes to the spooler; throws console::failure,
-  // or terminated when the process is asked to end while the spooler works.
-  void print_finish() {
-    printer_.finish([this] { host_.check_end(); });
-  }
+  // Ends the printout: the job goes to the host's printing or the spooler;
+  // throws console::failure, or terminated when the process is asked to end
+  // while the spooler works.
+  void print_finish();
   printer& the_printer() { return printer_; }
 
  private:

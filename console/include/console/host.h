@@ -95,6 +95,11 @@ class host {
   // Where the teaching controls stand ("2×", "spelar in"; "" at normal speed,
   // not recording), for a host to show beside the program, as in a title.
   virtual void show_controls(const std::string& /*state*/) {}
+
+  // Takes a finished printout (UTF-8, lines ended by CR LF) where the host
+  // prints by a way of its own (a browser's print view); false leaves it to
+  // the system's print spooler.
+  virtual bool print_job(const std::string& /*utf8*/) { return false; }
 };
 
 }  // namespace console

@@ -1,0 +1,34 @@
+// In a browser there is one host, whatever the program prefers.
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "console/host_factory.h"
+#include "web/web_host.h"
+
+namespace console {
+namespace {
+
+// CONSOLE_CLOCK=HH:MM:SS (set by the page from its address) fixes the start
+// of the time of day, as for the headless host.
+double start_time_of_day() {
+  const char* text = std::getenv("CONSOLE_CLOCK");
+  if (!text || !*text) return -1;
+  int h = 0, m = 0, s = 0;
+  char rest = 0;
+  if (std::sscanf(text, "%d:%d:%d%c", &h, &m, &s, &rest) != 3 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 ||
+      s > 59)
+    throw std::invalid_argument(std::string("CONSOLE_CLOCK must be HH:MM:SS, not ") + text);
+  return h * 3600.0 + m * 60.0 + s;
+}
+
+}  // namespace
+
+std::unique_ptr<host> make_host(host_choice) {
+  web::web_options options;
+  options.start_time_of_day_s = start_time_of_day();
+  return web::make_web_host(options);
+}
+
+}  // namespace console

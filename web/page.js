@@ -1,0 +1,369 @@
+// The page around one program built for the browser (verozi or numra, from
+// <body data-program>): the canvas it is shown in, its keys, the buttons
+// beside it, its files and its printouts. The web host of the console
+// (console/hosts/web) calls the Module.vn* functions made here.
+//
+// The program runs only while it handles a key or a moment it waited for;
+// in between it sleeps in Module.vnSleep, with a timer only when it waits
+// for a time, so that a page waiting for a key does nothing at all.
+'use strict';
+
+var Module; // read by the program's loader (verozi.js, numra.js)
+
+(function () {
+  const program = document.body.dataset.program;
+  const params = new URLSearchParams(location.search);
+  const W = 640, H = 350;
+
+  const stage = document.getElementById('stage');
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const statusLine = document.getElementById('status');
+  const messages = document.getElementById('messages');
+
+  // The program's own picture, 640 x 350, for screenshots; the canvas shows
+  // it with each line repeated a whole number of times (`lines`), and the
+  // browser scales that to 4:3 across.
+  const picture = document.createElement('canvas');
+  picture.width = W;
+  picture.height = H;
+  const pictureContext = picture.getContext('2d', { alpha: false });
+  const pictureData = pictureContext.createImageData(W, H);
+  let lines = 0;
+  let tall = null;
+  let shownOnce = false;
+
+  let running = false;
+  let pendingWake = null;
+  let timer = null;
+
+  function say(text) {
+    statusLine.textContent = text;
+  }
+
+  function tell(text) {
+    const line = document.createElement('div');
+    line.textContent = text;
+    messages.appendChild(line);
+  }
+
+  // --- the picture ---------------------------------------------------------
+
+  function drawLines(y0, y1) {
+    const row = W * 4;
+    for (let y = y0; y < y1; ++y) {
+      const source = pictureData.data.subarray(y * row, (y + 1) * row);
+      for (let i = 0; i < lines; ++i) tall.data.set(source, (y * lines + i) * row);
+    }
+    context.putImageData(tall, 0, 0, 0, y0 * lines, W, (y1 - y0) * lines);
+  }
+
+  // As large as the stage allows at 4:3; where a whole number of device
+  // pixels per picture line fits, exactly that many.
+  function fit() {
+    const ratio = window.devicePixelRatio || 1;
+    const roomW = Math.floor(stage.clientWidth * ratio);
+    const roomH = Math.floor(stage.clientHeight * ratio);
+    const widthFor = (h) => Math.floor((h * 8 + 3) / 6);
+    let k = Math.floor(roomH / H);
+    while (k > 0 && widthFor(H * k) > roomW) --k;
+    let w, h;
+    if (k > 0) {
+      h = H * k;
+      w = widthFor(h);
+    } else {
+      k = 1;
+      h = Math.min(roomH, Math.floor((roomW * 6 + 4) / 8));
+      w = widthFor(h);
+    }
+    canvas.style.width = w / ratio + 'px';
+    canvas.style.height = h / ratio + 'px';
+    if (k !== lines) {
+      lines = k;
+      canvas.width = W;
+      canvas.height = H * k;
+      tall = context.createImageData(W, H * k);
+      drawLines(0, H);
+    }
+  }
+
+  // --- waking the program --------------------------------------------------
+
+  function wakeProgram() {
+    const wake = pendingWake;
+    if (!wake) return;
+    pendingWake = null;
+    if (timer !== null) {
+      clearTimeout(timer);
+      timer = null;
+    }
+    wake();
+  }
+
+  function cString(text) {
+    const size = Module.lengthBytesUTF8(text) + 1;
+    const at = Module._malloc(size);
+    Module.stringToUTF8(text, at, size);
+    return at;
+  }
+
+  // Kinds of key the host gives back (web_keys.h): what the page does itself.
+  const PROGRAM_KEY = 1, FULLSCREEN = 2, SCREENSHOT = 3, PAUSE = 4;
+
+  canvas.addEventListener('keydown', (event) => {
+    if (!running) return;
+    const modifiers = (event.altKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.shiftKey ? 4 : 0) |
+                      (event.metaKey ? 8 : 0);
+    const key = cString(event.key), code = cString(event.code);
+    const kind = Module._vn_key_down(key, code, modifiers);
+    Module._free(key);
+    Module._free(code);
+    if (kind === 0) return; // the browser's
+    event.preventDefault();
+    if (kind === FULLSCREEN) toggleFullscreen();
+    if (kind === SCREENSHOT) screenshot();
+    if (kind === PROGRAM_KEY || kind === PAUSE) wakeProgram();
+  });
+
+  // --- the page's own keys and buttons -------------------------------------
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => tell('Helskärm går inte här.'));
+  }
+
+  let screenshotNumber = 0;
+  function screenshot() {
+    if (!shownOnce) return;
+    screenshotNumber += 1;
+    const name = program + '-' + String(screenshotNumber).padStart(3, '0') + '.png';
+    picture.toBlob((blob) => {
+      if (blob) download(blob, name);
+      say('Skärmbilden sparades som ' + name + '.');
+    }, 'image/png');
+  }
+
+  function download(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  function button(id, action) {
+    const b = document.getElementById(id);
+    if (!b) return;
+    b.addEventListener('click', () => {
+      action();
+      canvas.focus();
+    });
+  }
+
+  button('fullscreen', toggleFullscreen);
+  button('shot', screenshot);
+  button('pause', () => {
+    if (!running) return;
+    Module._vn_toggle_pause();
+    wakeProgram();
+  });
+  canvas.addEventListener('pointerdown', () => canvas.focus());
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+
+  // --- sound and printing ---------------------------------------------------
+
+  let audio = null;
+  function beep() {
+    try {
+      audio = audio || new AudioContext();
+      const tone = audio.createOscillator(), level = audio.createGain();
+      tone.type = 'square';
+      tone.frequency.value = 800;
+      level.gain.value = 0.1;
+      tone.connect(level).connect(audio.destination);
+      tone.start();
+      tone.stop(audio.currentTime + 0.15);
+    } catch (e) {
+      // A page without sound goes on without the bell.
+    }
+  }
+
+  // The printout becomes a plain page of its own that the browser prints;
+  // the dialog's answer is the user's business, never a failure.
+  function printPage(text) {
+    document.getElementById('print-view').textContent = text.replace(/\r\n/g, '\n');
+    setTimeout(() => window.print(), 0);
+  }
+
+  // --- verozi's files in the browser's storage -----------------------------
+
+  const folder = '/listor';
+  let filesChanged = false;
+  let saving = false;
+
+  function saveFiles() {
+    if (program !== 'verozi' || !filesChanged || saving) return;
+    filesChanged = false;
+    saving = true;
+    FS.syncfs(false, (error) => {
+      saving = false;
+      if (error) tell('Listorna kunde inte sparas i webbläsarens lagring.');
+      showLists();
+      saveFiles();
+    });
+  }
+
+  function listNames() {
+    return FS.readdir(folder).filter((name) => name !== '.' && name !== '..' &&
+                                               FS.isFile(FS.stat(folder + '/' + name).mode)).sort();
+  }
+
+  function showLists() {
+    const choice = document.getElementById('lists');
+    if (!choice) return;
+    const chosen = choice.value;
+    choice.textContent = '';
+    for (const name of listNames()) {
+      const option = document.createElement('option');
+      option.value = option.textContent = name;
+      choice.appendChild(option);
+    }
+    if (listNames().includes(chosen)) choice.value = chosen;
+  }
+
+  // Every change to the folder goes through these; the next sleep of the
+  // program (after a save it waits for a key) writes the folder back.
+  function noteChanges() {
+    const writing = (stream) => (stream.flags & 3) !== 0; // O_WRONLY or O_RDWR
+    for (const name of ['rename', 'unlink', 'mkdir', 'rmdir', 'close']) {
+      const original = FS[name];
+      FS[name] = function (first) {
+        if (name !== 'close' || writing(first)) filesChanged = true;
+        return original.apply(this, arguments);
+      };
+    }
+  }
+
+  function setUpFiles() {
+    FS.mkdir(folder);
+    FS.mount(IDBFS, {}, folder);
+    Module.addRunDependency('lists');
+    FS.syncfs(true, (error) => {
+      if (error) tell('Webbläsarens lagring går inte att läsa: listorna sparas bara tills sidan stängs.');
+      // First use: the example lists are there to load.
+      if (listNames().length === 0) {
+        for (const name of FS.readdir('/exempel')) {
+          if (name === '.' || name === '..') continue;
+          FS.writeFile(folder + '/' + name, FS.readFile('/exempel/' + name));
+        }
+        filesChanged = true;
+      }
+      FS.chdir(folder);
+      noteChanges();
+      showLists();
+      Module.removeRunDependency('lists');
+    });
+  }
+
+  const upload = document.getElementById('upload');
+  if (upload) {
+    button('upload-button', () => upload.click());
+    upload.addEventListener('change', async () => {
+      for (const file of upload.files) {
+        const name = file.name.replace(/[\/\\]/g, '_');
+        if (listNames().includes(name) &&
+            !confirm('Det finns redan en lista som heter ' + name + '. Vill du ersätta den?')) continue;
+        FS.writeFile(folder + '/' + name, new Uint8Array(await file.arrayBuffer()));
+        filesChanged = true;
+        say(name + ' finns nu bland listorna: hämta den med F2 och Hämta.');
+      }
+      upload.value = '';
+      saveFiles();
+      showLists();
+      canvas.focus();
+    });
+    button('download-button', () => {
+      const name = document.getElementById('lists').value;
+      if (!name) return;
+      download(new Blob([FS.readFile(folder + '/' + name)], { type: 'text/plain' }), name);
+    });
+  }
+
+  // --- leaving the page ------------------------------------------------------
+
+  // Leaving asks the program to close, as a window's close button does: with
+  // nothing unsaved it ends at once; otherwise it asks its own question, and
+  // the browser asks whether to leave. Leaving all the same ends it as a
+  // hang-up does, which writes the unsaved list to a recovery file.
+  window.addEventListener('beforeunload', (event) => {
+    if (!running || program !== 'verozi') return;
+    Module._vn_request_close();
+    wakeProgram();
+    if (running) {
+      event.preventDefault();
+      event.returnValue = '';
+    }
+  });
+  window.addEventListener('pagehide', () => {
+    if (running) {
+      Module._vn_hang_up();
+      wakeProgram();
+    }
+    saveFiles();
+  });
+
+  // --- the program -----------------------------------------------------------
+
+  Module = {
+    preRun: [() => {
+      const clock = params.get('clock');
+      if (clock) Module.ENV.CONSOLE_CLOCK = clock;
+      if (program === 'verozi') setUpFiles();
+      else FS.chdir('/' + program);
+    }],
+    onRuntimeInitialized: () => {
+      running = true;
+      say('');
+    },
+    onExit: () => {
+      running = false;
+      saveFiles();
+      say('Programmet har avslutats. Ladda om sidan för att starta det igen.');
+    },
+    onAbort: (what) => {
+      running = false;
+      say('Programmet stannade av ett fel: ' + what);
+    },
+    print: (text) => tell(text),
+    printErr: (text) => tell(text),
+    vnSleep: (ms, wake) => {
+      pendingWake = wake;
+      if (ms >= 0) timer = setTimeout(wakeProgram, ms);
+      saveFiles();
+    },
+    vnShowPicture: (rgba, y0, y1) => {
+      const row = W * 4;
+      pictureData.data.set(rgba.subarray(y0 * row, y1 * row), y0 * row);
+      pictureContext.putImageData(pictureData, 0, 0, 0, y0, W, y1 - y0);
+      drawLines(y0, y1);
+      if (!shownOnce) {
+        shownOnce = true;
+        window.vnFirstScreenMs = performance.now();
+        canvas.focus();
+      }
+    },
+    vnShowPaused: (paused) => {
+      document.getElementById('pause').textContent = paused ? 'Fortsätt (Pause)' : 'Paus (Pause)';
+      say(paused ? 'Paus: tryck Pause eller knappen för att fortsätta.' : '');
+    },
+    vnBeep: beep,
+    vnPrint: printPage,
+  };
+
+  say('Laddar ' + program + ' …');
+  fit();
+  if ('serviceWorker' in navigator && window.isSecureContext) navigator.serviceWorker.register('offline.js');
+})();
