@@ -14,8 +14,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "console/png_file.h"
 #include "console/picture.h"
+#include "console/png_file.h"
 #include "snapshot.h"
 
 namespace console::headless {
@@ -43,7 +43,7 @@ void headless_host::take_snapshot(const std::string& name) {
     std::cout << "== snapshot " << name << "\n" << text << std::flush;
   } else if (!options_.snapshot_dir.empty()) {
     std::ofstream(options_.snapshot_dir + "/" + name + ".txt", std::ios::binary) << text;
-    if (screen_->mode == screen_mode::graphics && screen_->ega) {
+    if ((screen_->mode == screen_mode::graphics && screen_->ega) || options_.text_pictures) {
       // The picture as a window shows it, a shown cursor lit.
       std::vector<std::uint8_t> pixels(picture_pixels);
       render_screen(*screen_, true, pixels);
@@ -219,6 +219,7 @@ headless_options options_from_environment() {
     o.start_time_of_day_s = parse_clock(c, "CONSOLE_CLOCK");
   if (const char* d = std::getenv("CONSOLE_DATE")) o.date = parse_date(d, "CONSOLE_DATE");
   if (const char* s = std::getenv("CONSOLE_SNAPSHOTS")) o.snapshot_dir = s;
+  if (const char* p = std::getenv("CONSOLE_TEXT_PICTURES")) o.text_pictures = std::string(p) == "1";
   else o.snapshots_to_stdout = true;
   return o;
 }

@@ -27,6 +27,7 @@ struct headless_options {
   civil_date date{2026, 1, 15};
   std::string snapshot_dir;             // where NAME.txt (and NAME.png) go; "" keeps them in memory
   bool snapshots_to_stdout = false;     // print each snapshot instead
+  bool text_pictures = false;           // NAME.png of text screens too (cursor lit), as a window shows them
   double time_limit_s = 3600;           // virtual seconds a run may go on after its script
 };
 
@@ -81,7 +82,8 @@ class headless_host : public host {
 // Options from the environment: CONSOLE_SCRIPT (a regular file of at most
 // 1 MiB) or CONSOLE_KEYS (the script itself), CONSOLE_CLOCK (HH:MM:SS[.f],
 // start time of day), CONSOLE_DATE (YYYY-MM-DD), CONSOLE_SNAPSHOTS (a folder;
-// unset: standard output). Throws console::bad_setting with a readable reason.
+// unset: standard output), CONSOLE_TEXT_PICTURES=1 (text_pictures). Throws
+// console::bad_setting with a readable reason.
 headless_options options_from_environment();
 
 // A start time of day (HH:MM:SS[.f]) in seconds, and a date (YYYY-MM-DD).
