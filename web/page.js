@@ -203,14 +203,20 @@ var Module; // read by the program's loader (verozi.js, numra.js)
   const folder = '/listor';
   let filesChanged = false;
   let saving = false;
+  // Lists written since the folder was last stored: what a closing page
+  // still has to keep.
+  const unstored = new Set();
+  const pendingKey = 'verozi-list:';
 
   function saveFiles() {
     if (program !== 'verozi' || !filesChanged || saving) return;
     filesChanged = false;
     saving = true;
+    const storing = new Set(unstored);
     FS.syncfs(false, (error) => {
       saving = false;
       if (error) tell('Listorna kunde inte sparas i webbläsarens lagring.');
+      else for (const name of storing) unstored.delete(name);
       showLists();
       saveFiles();
     });
@@ -234,16 +240,46 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     if (listNames().includes(chosen)) choice.value = chosen;
   }
 
-  // Every change to the folder goes through these; the next sleep of the
-  // program (after a save it waits for a key) writes the folder back.
+  // Every change to the folder goes through these. verozi flushes what it
+  // saves (fsync), which stores the folder at once and waits for it; other
+  // changes are stored at the program's next sleep.
   function noteChanges() {
-    const writing = (stream) => (stream.flags & 3) !== 0; // O_WRONLY or O_RDWR
-    for (const name of ['rename', 'unlink', 'mkdir', 'rmdir', 'close']) {
+    const whole = (p) => (p.startsWith('/') ? p : FS.cwd() + '/' + p);
+    for (const name of ['write', 'rename', 'unlink', 'mkdir', 'rmdir']) {
       const original = FS[name];
-      FS[name] = function (first) {
-        if (name !== 'close' || writing(first)) filesChanged = true;
+      FS[name] = function (first, second) {
+        filesChanged = true;
+        if (name === 'write' && first.path) unstored.add(whole(first.path));
+        if (name === 'rename') unstored.add(whole(second));
         return original.apply(this, arguments);
       };
+    }
+  }
+
+  // The browser's storage is written in the background, which a closing page
+  // may not live to finish: what it has not stored yet (a recovery file
+  // written as the page goes) is kept at once in the page's small synchronous
+  // storage, and put into the folder at the next start.
+  function keepUnstored() {
+    for (const file of unstored) {
+      const name = file.split('/').pop();
+      try {
+        if (!file.startsWith(folder + '/') || !FS.analyzePath(file).exists) continue;
+        localStorage.setItem(pendingKey + name, btoa(String.fromCharCode(...FS.readFile(file))));
+      } catch (e) {
+        // No room or no storage: the background write is all there is.
+      }
+    }
+  }
+
+  function takeKept() {
+    for (let i = localStorage.length - 1; i >= 0; --i) {
+      const key = localStorage.key(i);
+      if (!key || !key.startsWith(pendingKey)) continue;
+      const bytes = Uint8Array.from(atob(localStorage.getItem(key)), (c) => c.charCodeAt(0));
+      FS.writeFile(folder + '/' + key.slice(pendingKey.length), bytes);
+      localStorage.removeItem(key);
+      filesChanged = true;
     }
   }
 
@@ -260,6 +296,11 @@ var Module; // read by the program's loader (verozi.js, numra.js)
           FS.writeFile(folder + '/' + name, FS.readFile('/exempel/' + name));
         }
         filesChanged = true;
+      }
+      try {
+        takeKept();
+      } catch (e) {
+        tell('En lista som sparades när sidan stängdes kunde inte läsas.');
       }
       FS.chdir(folder);
       noteChanges();
@@ -312,6 +353,7 @@ var Module; // read by the program's loader (verozi.js, numra.js)
       Module._vn_hang_up();
       wakeProgram();
     }
+    if (program === 'verozi') keepUnstored();
     saveFiles();
   });
 
@@ -328,7 +370,7 @@ var Module; // read by the program's loader (verozi.js, numra.js)
       running = true;
       say('');
     },
-    onExit: () => {
+    vnProgramEnded: () => {
       running = false;
       saveFiles();
       say('Programmet har avslutats. Ladda om sidan för att starta det igen.');

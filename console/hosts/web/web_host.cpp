@@ -22,6 +22,8 @@ void vn_sleep(int ms);
 // Shows lines y0 .. y1 - 1 of the 640 x 350 picture, given as RGBA bytes.
 void vn_show_picture(const std::uint32_t* rgba, int y0, int y1);
 void vn_show_paused(int paused);
+// The program's run is over (its host goes with it).
+void vn_program_ended();
 void vn_beep();
 // Puts a printout (UTF-8) into the page's print view and has it printed.
 void vn_print_page(const char* utf8, int length);
@@ -46,6 +48,7 @@ class web_host final : public host {
   }
   ~web_host() override {
     if (active == this) active = nullptr;
+    vn_program_ended();
   }
   web_host(const web_host&) = delete;
   web_host& operator=(const web_host&) = delete;
@@ -85,8 +88,10 @@ class web_host final : public host {
   // The program's clocks stand still while it is paused.
   double monotonic_seconds() override { return program_now(); }
   double time_of_day_seconds() override {
+    // A fixed start holds until the program first waits, as on the headless
+    // host, where start-up takes no time: a seed taken then is the same in both.
     const double t = options_.start_time_of_day_s >= 0
-                         ? options_.start_time_of_day_s + program_now()
+                         ? options_.start_time_of_day_s + (first_wait_s_ < 0 ? 0 : program_now() - first_wait_s_)
                          : system_time::time_of_day_seconds() - paused_total_s_ - current_pause_s();
     const double wrapped = std::fmod(t, 86400.0);
     return wrapped < 0 ? wrapped + 86400.0 : wrapped;
@@ -162,6 +167,7 @@ class web_host final : public host {
   // One sleep, at most until real time until_s, or until the cursor's next
   // blink; then the picture is brought up to date.
   void sleep_until(double until_s) {
+    if (first_wait_s_ < 0) first_wait_s_ = program_now();
     double wake = until_s;
     if (blinking()) wake = std::min(wake, next_blink_change(real_now()));
     int ms = -1;
@@ -189,6 +195,7 @@ class web_host final : public host {
   bool hang_up_pending_ = false;
   bool paused_ = false;
   double started_s_ = 0;
+  double first_wait_s_ = -1;  // on the program's clock
   double pause_started_s_ = 0;
   double paused_total_s_ = 0;
 };

@@ -16,9 +16,9 @@ namespace console::web {
 
 struct web_options {
   // A fixed start for the time of day (seconds since midnight), from which
-  // the program's clock then runs on, as the headless host does; below zero:
-  // the computer's time. Tests of the page set it, so that both hosts roll
-  // the same random numbers.
+  // the clock runs on once the program first waits, as on the headless host;
+  // below zero: the computer's time. Tests of the page set it, so that both
+  // hosts roll the same random numbers.
   double start_time_of_day_s = -1;
 };
 

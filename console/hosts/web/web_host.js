@@ -17,6 +17,9 @@ mergeInto(LibraryManager.library, {
   vn_show_paused: function (paused) {
     Module['vnShowPaused'](paused !== 0);
   },
+  vn_program_ended: function () {
+    Module['vnProgramEnded']();
+  },
   vn_beep: function () {
     Module['vnBeep']();
   },

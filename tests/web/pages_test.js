@@ -1,0 +1,392 @@
+// Both programs' pages in Debian's Chromium, driven as a user would with
+// keys, buttons and page reloads, and compared pixel for pixel with what the
+// headless host draws for the same key script: both hosts present the same
+// screen model through the same picture, so they must agree exactly.
+//
+// Also measured and printed: the time from page load to the first screen,
+// the page's CPU while the program waits for a key, and the size of the
+// files each page loads as a server sends them (gzip).
+//
+// Environment: SITE_DIR (the browser build's site folder), VEROZI and NUMRA
+// (this build's programs, run on the headless host), OUT_DIR (scratch and
+// the pictures of a failure). Exit 77 when the site was not built.
+'use strict';
+
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const zlib = require('node:zlib');
+
+const site = process.env.SITE_DIR;
+const out = process.env.OUT_DIR || fs.mkdtempSync('/tmp/web-pages-');
+fs.mkdirSync(out, { recursive: true });
+if (!site || !fs.existsSync(path.join(site, 'verozi.wasm'))) {
+  console.log(`web pages: no browser build in ${site} (./test builds it); skipped`);
+  process.exit(77);
+}
+let puppeteer;
+try {
+  puppeteer = require('puppeteer-core');
+} catch (e) {
+  console.log('web pages: puppeteer-core is not installed in tests/web (./test installs it); skipped');
+  process.exit(77);
+}
+
+const results = { passed: 0, failed: 0 };
+function check(name, ok, detail = '') {
+  if (ok) results.passed += 1;
+  else results.failed += 1;
+  console.log(`${ok ? 'ok' : 'FAILED'}: ${name}${detail ? ' (' + detail + ')' : ''}`);
+}
+
+// --- the files, served as a static server would -----------------------------
+
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+                '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+
+function serve() {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(site, path.normalize(name));
+    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                              'Cache-Control': 'no-store' });
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// --- key scripts, played by the headless host and in the page ---------------
+
+// The items of a key script that a page is given: key names, "texts",
+// "snapshot NAME"; a "wait" is the headless host's business.
+function scriptItems(script) {
+  const items = [];
+  const re = /"((?:[^"\\]|\\.)*)"|(\S+)/g;
+  let m;
+  const words = [];
+  while ((m = re.exec(script)) !== null) words.push(m[1] !== undefined ? { text: m[1].replace(/\\(.)/g, '$1') } : { word: m[2] });
+  for (let i = 0; i < words.length; ++i) {
+    const w = words[i];
+    if (w.text !== undefined) items.push({ text: w.text });
+    else if (w.word === 'snapshot') items.push({ snapshot: words[++i].word });
+    else if (w.word === 'wait') ++i;
+    else items.push({ key: w.word });
+  }
+  return items;
+}
+
+const keyNames = { Esc: 'Escape', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight',
+                   PgUp: 'PageUp', PgDn: 'PageDown', Del: 'Delete', Ins: 'Insert' };
+
+// Runs a program on the headless host in `folder`: the snapshots' pictures
+// land in folder/pictures.
+// A run ended by a hang-up ("signal HUP") ends with status 129, as it should.
+function headless(program, folder, script, env = {}) {
+  const pictures = path.join(folder, 'pictures');
+  fs.mkdirSync(pictures, { recursive: true });
+  try {
+    execFileSync(program, [], {
+      cwd: folder, stdio: ['ignore', 'ignore', 'pipe'],
+      env: { ...process.env, CONSOLE_HOST: 'headless', CONSOLE_KEYS: script, CONSOLE_SNAPSHOTS: pictures,
+             CONSOLE_TEXT_PICTURES: '1', ...env },
+    });
+  } catch (e) {
+    if (!(script.endsWith('signal HUP') && e.status === 129)) throw e;
+  }
+  return pictures;
+}
+
+// The canvas against a PNG of the headless host: every line of the picture is
+// on the canvas a whole number of times, and each copy must be the same.
+async function differences(page, png) {
+  const data = fs.readFileSync(png).toString('base64');
+  return page.evaluate(async (data) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + data;
+    await image.decode();
+    const c = document.createElement('canvas');
+    c.width = 640;
+    c.height = 350;
+    const x = c.getContext('2d');
+    x.drawImage(image, 0, 0);
+    const want = x.getImageData(0, 0, 640, 350).data;
+    const screen = document.getElementById('screen');
+    const k = screen.height / 350;
+    const got = screen.getContext('2d').getImageData(0, 0, 640, screen.height).data;
+    let count = 0, first = '';
+    for (let y = 0; y < 350; ++y)
+      for (let copy = 0; copy < k; ++copy)
+        for (let px = 0; px < 640; ++px) {
+          const a = (y * 640 + px) * 4, b = ((y * k + copy) * 640 + px) * 4;
+          if (want[a] !== got[b] || want[a + 1] !== got[b + 1] || want[a + 2] !== got[b + 2]) {
+            if (!count) first = `first at ${px},${y}`;
+            ++count;
+          }
+        }
+    return count ? `${count} pixels differ, ${first}` : '';
+  }, data);
+}
+
+// Waits until the canvas shows the picture (the program may still be getting
+// there, a cursor may blink): '' then, else the last difference.
+async function showing(page, png, timeoutMs) {
+  const end = Date.now() + timeoutMs;
+  let last = '';
+  for (;;) {
+    last = await differences(page, png);
+    if (!last || Date.now() > end) break;
+    await new Promise((r) => setTimeout(r, 40));
+  }
+  if (last) {
+    const name = path.join(out, 'failed-' + path.basename(png));
+    await page.evaluate(() => document.getElementById('screen').toDataURL())
+      .then((url) => fs.writeFileSync(name, Buffer.from(url.split(',')[1], 'base64')));
+    last += `; the canvas is in ${name}`;
+  }
+  return last;
+}
+
+async function type(page, cdp, text) {
+  for (const ch of text) {
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', key: ch, text: ch, unmodifiedText: ch });
+    await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: ch });
+  }
+}
+
+// Plays a script's keys in the page and compares every snapshot with the
+// headless host's picture of it.
+async function play(page, script, pictures, label, timeoutMs = 10000) {
+  const cdp = await page.createCDPSession();
+  for (const item of scriptItems(script)) {
+    if (item.key) await page.keyboard.press(keyNames[item.key] || item.key);
+    else if (item.text !== undefined) await type(page, cdp, item.text);
+    else {
+      const difference = await showing(page, path.join(pictures, item.snapshot + '.png'), timeoutMs);
+      check(`${label}: ${item.snapshot} as the headless host draws it`, !difference, difference);
+    }
+  }
+  await cdp.detach();
+}
+
+// --- measurements --------------------------------------------------------------
+
+function gzipSize(file) {
+  return zlib.gzipSync(fs.readFileSync(file)).length;
+}
+
+function watchLoads(page) {
+  const files = new Set();
+  page.on('response', (response) => {
+    const name = new URL(response.url()).pathname.replace(/^\/+/, '');
+    if (response.status() === 200 && name && fs.existsSync(path.join(site, name))) files.add(name);
+  });
+  return files;
+}
+
+async function firstScreenSeconds(page) {
+  await page.waitForFunction(() => window.vnFirstScreenMs !== undefined, { timeout: 20000 });
+  return (await page.evaluate(() => window.vnFirstScreenMs)) / 1000;
+}
+
+// The page's share of a core over `seconds`: its main thread's busy time
+// (the renderer's task time), and every process of the browser together.
+function browserCpuSeconds(browser) {
+  const root = browser.process().pid;
+  const ticks = 100; // USER_HZ on Linux
+  let total = 0;
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    let stat;
+    try { stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8'); } catch { continue; }
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    const parent = Number(fields[1]);
+    let p = Number(pid), belongs = p === root || parent === root;
+    if (!belongs) {
+      try {
+        for (let i = 0; i < 4 && p > 1 && !belongs; ++i) {
+          const s = fs.readFileSync(`/proc/${p}/stat`, 'utf8');
+          p = Number(s.slice(s.lastIndexOf(')') + 2).split(' ')[1]);
+          belongs = p === root;
+        }
+      } catch { continue; }
+    }
+    if (belongs) total += (Number(fields[11]) + Number(fields[12])) / ticks;
+  }
+  return total;
+}
+
+async function idleCpu(browser, page, seconds) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const t0 = await task(), b0 = browserCpuSeconds(browser), w0 = Date.now();
+  await new Promise((r) => setTimeout(r, seconds * 1000)); // the measuring interval itself
+  const t1 = await task(), b1 = browserCpuSeconds(browser), wall = (Date.now() - w0) / 1000;
+  await cdp.detach();
+  return { page: (100 * (t1 - t0)) / wall, browser: (100 * (b1 - b0)) / wall };
+}
+
+function today() {
+  const d = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
+}
+
+// --- the tests -------------------------------------------------------------------
+
+const list = '"Q1","A",0,0\r\n"Q2","A",0,0\r\n"Q3","A",0,0\r\n"Q4","A",0,0\r\n"Q5","A",0,0\r\n';
+// One wrong answer, shown, and the rest right: the results stand.
+const drill = 'F10 "x" Enter Enter "a" Enter "a" Enter "a" Enter "a" Enter "a" Enter wait 2';
+const verozi1 = `snapshot main F2 Enter "prov.txt" Enter snapshot loaded ${drill} snapshot results ` +
+                'Enter F2 Down Enter Enter snapshot saved';
+const verozi2 = `F2 Enter "prov.txt" Enter snapshot reloaded ${drill} snapshot results_again Enter`;
+const verozi3 = 'F2 Enter "prov.txt" Enter F2 Down Down Down Enter "prov" Enter "j" snapshot printed';
+
+async function verozi(browser, base, sizes) {
+  // The headless host's runs, in one folder as the page's storage is one.
+  const folder = fs.mkdtempSync(path.join(out, 'verozi-'));
+  fs.writeFileSync(path.join(folder, 'prov.txt'), list, 'latin1');
+  const clock = { CONSOLE_CLOCK: '10:00:00' };
+  const first = headless(process.env.VEROZI, folder, verozi1, clock);
+  const second = headless(process.env.VEROZI, folder, `${verozi2} close signal HUP`, clock);
+  const recovery = fs.readFileSync(path.join(folder, 'prov.txt.save'));
+  fs.rmSync(path.join(folder, 'prov.txt.save'));
+  const bin = path.join(folder, 'bin');
+  fs.mkdirSync(bin);
+  fs.writeFileSync(path.join(bin, 'lp'), '#!/bin/sh\ncat > "$PRINTED"\n', { mode: 0o755 });
+  const third = headless(process.env.VEROZI, folder, verozi3,
+                         { ...clock, CONSOLE_DATE: today(), PRINTED: path.join(folder, 'printed.txt'),
+                           PATH: `${bin}:${process.env.PATH}` });
+  const printed = fs.readFileSync(path.join(folder, 'printed.txt'), 'utf8');
+
+  const context = await browser.createBrowserContext();
+  let page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 800 });
+  const loaded = watchLoads(page);
+  await page.goto(`${base}/verozi.html?clock=10:00:00`);
+  const start = await firstScreenSeconds(page);
+  sizes.verozi = loaded;
+  console.log(`measured: verozi shows its first screen ${start.toFixed(3)} s after the page starts loading`);
+
+  // The example lists are there on first use; a list from the computer joins them.
+  const names = () => page.$$eval('#lists option', (o) => o.map((x) => x.value));
+  check('verozi: the example lists are in the page\'s folder at first use',
+        (await names()).includes('svenska-engelska.txt'), (await names()).join(' '));
+  const upload = path.join(folder, 'upload');
+  fs.mkdirSync(upload);
+  fs.writeFileSync(path.join(upload, 'prov.txt'), list, 'latin1');
+  await (await page.$('#upload')).uploadFile(path.join(upload, 'prov.txt'));
+  await page.waitForFunction(() => [...document.querySelectorAll('#lists option')].some((o) => o.value === 'prov.txt'),
+                             { timeout: 5000 }).catch(() => {});
+  check('verozi: a list from the computer is copied into the page\'s folder', (await names()).includes('prov.txt'));
+  await page.focus('#screen');
+
+  await play(page, verozi1, first, 'verozi');
+  // Measured on the main screen, long after the page's start-up work is done.
+  const cpu = await idleCpu(browser, page, 3);
+  console.log(`measured: verozi waiting for a key: page ${cpu.page.toFixed(2)} % of a core, ` +
+              `the whole browser ${cpu.browser.toFixed(2)} %`);
+
+  // The save outlives the page: a reload finds it, counters and all.
+  await page.reload();
+  await firstScreenSeconds(page);
+  await page.focus('#screen');
+  let asked = null;
+  page.on('dialog', (dialog) => {
+    asked = dialog.type();
+    dialog.accept();
+  });
+  await play(page, verozi2, second, 'verozi after a reload');
+
+  // Leaving with unsaved results: the program asks its question, the browser
+  // its own; leaving all the same writes the recovery file, as a hang-up does.
+  const gone = new Promise((resolve) => page.once('close', resolve));
+  await page.close({ runBeforeUnload: true });
+  await Promise.race([gone, new Promise((r) => setTimeout(r, 10000))]);
+  check('verozi: leaving with unsaved results has the browser ask first', asked === 'beforeunload', String(asked));
+
+  page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 800 });
+  await page.evaluateOnNewDocument(() => {
+    window.vnPrints = 0;
+    window.print = () => { window.vnPrints += 1; };
+  });
+  // The closed page's last writes reach the browser's storage a moment
+  // after it is gone: the page is opened until the file is there (10 s at most).
+  let saved = false;
+  for (const until = Date.now() + 10000; !saved && Date.now() < until;) {
+    await page.goto(`${base}/verozi.html?clock=10:00:00`);
+    await firstScreenSeconds(page);
+    saved = await page.evaluate(() => FS.readdir('/listor').includes('prov.txt.save') &&
+                                      Array.from(FS.readFile('/listor/prov.txt.save')));
+  }
+  await page.focus('#screen');
+  check('verozi: the page closed with unsaved results left the recovery file the headless host writes on SIGHUP',
+        saved && Buffer.from(saved).equals(recovery),
+        saved ? `${saved.length} bytes` : 'the folder holds ' + (await page.evaluate(() => FS.readdir('/listor').join(' '))));
+
+  await play(page, verozi3, third, 'verozi printing');
+  const view = await page.$eval('#print-view', (p) => p.textContent);
+  const prints = await page.evaluate(() => window.vnPrints);
+  check('verozi: the printout is the page\'s print view, printed once',
+        view === printed.replace(/\r\n/g, '\n') && prints === 1, `${prints} prints`);
+  await context.close();
+}
+
+async function numra(browser, base, sizes) {
+  const folder = fs.mkdtempSync(path.join(out, 'numra-'));
+  // The first guess is asked for once the opening has played (about 25 s).
+  const script = 'wait 5 snapshot introduction Enter wait 200 snapshot first_guess';
+  const pictures = headless(process.env.NUMRA, folder, script, { CONSOLE_CLOCK: '09:30:00' });
+
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 800 });
+  const loaded = watchLoads(page);
+  await page.goto(`${base}/numra.html?clock=09:30:00`);
+  const start = await firstScreenSeconds(page);
+  sizes.numra = loaded;
+  console.log(`measured: numra shows its first screen ${start.toFixed(3)} s after the page starts loading`);
+  await page.focus('#screen');
+  await play(page, 'snapshot introduction', pictures, 'numra');
+  await play(page, 'Enter snapshot first_guess', pictures, 'numra', 120000);
+  const cpu = await idleCpu(browser, page, 3);
+  console.log(`measured: numra waiting for a guess: page ${cpu.page.toFixed(2)} % of a core, ` +
+              `the whole browser ${cpu.browser.toFixed(2)} %`);
+  await context.close();
+}
+
+(async () => {
+  const server = await serve();
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+  });
+  const sizes = {};
+  try {
+    await verozi(browser, base, sizes);
+    await numra(browser, base, sizes);
+    let total = 0;
+    for (const [program, files] of Object.entries(sizes)) {
+      const bytes = [...files].reduce((sum, f) => sum + gzipSize(path.join(site, f)), 0);
+      total += bytes;
+      console.log(`measured: the ${program} page loads ${files.size} files, ${(bytes / 1e6).toFixed(2)} MB gzip-compressed ` +
+                  `(${[...files].sort().join(' ')})`);
+    }
+    console.log(`measured: both pages together ${(total / 1e6).toFixed(2)} MB gzip-compressed`);
+  } catch (e) {
+    check('the pages ran to the end', false, e.stack || String(e));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`web pages: ${results.passed} passed, ${results.failed} failed`);
+  process.exit(results.failed ? 1 : 0);
+})();
