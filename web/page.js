@@ -49,13 +49,14 @@ var Module; // read by the program's loader (verozi.js, numra.js)
 
   // --- the picture ---------------------------------------------------------
 
-  function drawLines(y0, y1) {
+  // Columns x0 .. x1 - 1 of picture lines y0 .. y1 - 1 onto the canvas.
+  function drawArea(x0, y0, x1, y1) {
     const row = W * 4;
     for (let y = y0; y < y1; ++y) {
-      const source = pictureData.data.subarray(y * row, (y + 1) * row);
-      for (let i = 0; i < lines; ++i) tall.data.set(source, (y * lines + i) * row);
+      const source = pictureData.data.subarray(y * row + x0 * 4, y * row + x1 * 4);
+      for (let i = 0; i < lines; ++i) tall.data.set(source, (y * lines + i) * row + x0 * 4);
     }
-    context.putImageData(tall, 0, 0, 0, y0 * lines, W, (y1 - y0) * lines);
+    context.putImageData(tall, 0, 0, x0, y0 * lines, x1 - x0, (y1 - y0) * lines);
   }
 
   // As large as the stage allows at 4:3; where a whole number of device
@@ -83,7 +84,7 @@ var Module; // read by the program's loader (verozi.js, numra.js)
       canvas.width = W;
       canvas.height = H * k;
       tall = context.createImageData(W, H * k);
-      drawLines(0, H);
+      drawArea(0, 0, W, H);
     }
   }
 
@@ -386,11 +387,12 @@ var Module; // read by the program's loader (verozi.js, numra.js)
       if (ms >= 0) timer = setTimeout(wakeProgram, ms);
       saveFiles();
     },
-    vnShowPicture: (rgba, y0, y1) => {
+    vnShowPicture: (rgba, x0, y0, x1, y1) => {
       const row = W * 4;
-      pictureData.data.set(rgba.subarray(y0 * row, y1 * row), y0 * row);
-      pictureContext.putImageData(pictureData, 0, 0, 0, y0, W, y1 - y0);
-      drawLines(y0, y1);
+      for (let y = y0; y < y1; ++y)
+        pictureData.data.set(rgba.subarray(y * row + x0 * 4, y * row + x1 * 4), y * row + x0 * 4);
+      pictureContext.putImageData(pictureData, 0, 0, x0, y0, x1 - x0, y1 - y0);
+      drawArea(x0, y0, x1, y1);
       if (!shownOnce) {
         shownOnce = true;
         window.vnFirstScreenMs = performance.now();

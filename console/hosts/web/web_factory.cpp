@@ -1,4 +1,6 @@
-// In a browser there is one host, whatever the program prefers.
+// In a browser there is one host, whatever the program prefers, and no
+// teaching layer: speed and recordings are the desktop hosts' (the recorder
+// needs giflib, which is not built for the browser).
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -24,6 +26,9 @@ double start_time_of_day() {
 }
 
 }  // namespace
+
+// A page starts its program without a command line: there is no option to take.
+bool take_teaching_option(int, char**, int&, host_choice&) { return false; }
 
 std::unique_ptr<host> make_host(host_choice) {
   web::web_options options;

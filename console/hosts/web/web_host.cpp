@@ -19,8 +19,9 @@ extern "C" {
 // Sleeps until the page wakes the program (a key, a page event) or ms
 // milliseconds pass (ms < 0: no time limit). Unwinds to the browser.
 void vn_sleep(int ms);
-// Shows lines y0 .. y1 - 1 of the 640 x 350 picture, given as RGBA bytes.
-void vn_show_picture(const std::uint32_t* rgba, int y0, int y1);
+// Shows columns x0 .. x1 - 1 of lines y0 .. y1 - 1 of the 640 x 350
+// picture, given whole as RGBA bytes.
+void vn_show_picture(const std::uint32_t* rgba, int x0, int y0, int x1, int y1);
 void vn_show_paused(int paused);
 // The program's run is over (its host goes with it).
 void vn_program_ended();
@@ -162,7 +163,7 @@ class web_host final : public host {
     return k;
   }
 
-  bool blinking() const { return screen_ && screen_->mode == screen_mode::text && screen_->cursor.shown; }
+  bool blinking() const { return screen_ && screen_->cursor.shown; }
 
   // One sleep, at most until real time until_s, or until the cursor's next
   // blink; then the picture is brought up to date.
@@ -176,13 +177,12 @@ class web_host final : public host {
     if (screen_) draw_if_changed();
   }
 
-  // Only the lines that changed go to the page: a blink is two lines.
+  // Only the area that changed goes to the page: a blink is 8 x 2 pixels.
   void draw_if_changed() {
     const picture_area changed = picture_.draw(*screen_, cursor_lit_at(real_now()));
     if (changed.empty()) return;
-    const picture_area lines{0, changed.top, ega_width, changed.bottom};
-    convert_area(picture_.indices(), lines, colours_, rgba_.data(), ega_width);
-    vn_show_picture(rgba_.data(), lines.top, lines.bottom);
+    convert_area(picture_.indices(), changed, colours_, rgba_.data(), ega_width);
+    vn_show_picture(rgba_.data(), changed.left, changed.top, changed.right, changed.bottom);
   }
 
   web_options options_;

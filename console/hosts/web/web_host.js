@@ -11,8 +11,8 @@ mergeInto(LibraryManager.library, {
       Module['vnSleep'](ms, wakeUp);
     });
   },
-  vn_show_picture: function (rgba, y0, y1) {
-    Module['vnShowPicture'](HEAPU8.subarray(rgba, rgba + 640 * 350 * 4), y0, y1);
+  vn_show_picture: function (rgba, x0, y0, x1, y1) {
+    Module['vnShowPicture'](HEAPU8.subarray(rgba, rgba + 640 * 350 * 4), x0, y0, x1, y1);
   },
   vn_show_paused: function (paused) {
     Module['vnShowPaused'](paused !== 0);
