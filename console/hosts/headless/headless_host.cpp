@@ -218,8 +218,8 @@ headless_options options_from_environment() {
   if (const char* c = std::getenv("CONSOLE_CLOCK"))
     o.start_time_of_day_s = parse_clock(c, "CONSOLE_CLOCK");
   if (const char* d = std::getenv("CONSOLE_DATE")) o.date = parse_date(d, "CONSOLE_DATE");
-  if (const char* s = std::getenv("CONSOLE_SNAPSHOTS")) o.snapshot_dir = s;
   if (const char* p = std::getenv("CONSOLE_TEXT_PICTURES")) o.text_pictures = std::string(p) == "1";
+  if (const char* s = std::getenv("CONSOLE_SNAPSHOTS")) o.snapshot_dir = s;
   else o.snapshots_to_stdout = true;
   return o;
 }
