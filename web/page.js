@@ -59,24 +59,20 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     context.putImageData(tall, 0, 0, x0, y0 * lines, x1 - x0, (y1 - y0) * lines);
   }
 
-  // As large as the stage allows at 4:3; where a whole number of device
-  // pixels per picture line fits, exactly that many.
+  // As large as the stage allows at 4:3; a whole number of device pixels
+  // per picture line where that loses little of it (a fifth at most), so
+  // that lines stay sharp. The canvas holds each line as many times as the
+  // picture needs at least, and the browser scales the rest.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const roomW = Math.floor(stage.clientWidth * ratio);
     const roomH = Math.floor(stage.clientHeight * ratio);
     const widthFor = (h) => Math.floor((h * 8 + 3) / 6);
-    let k = Math.floor(roomH / H);
-    while (k > 0 && widthFor(H * k) > roomW) --k;
-    let w, h;
-    if (k > 0) {
-      h = H * k;
-      w = widthFor(h);
-    } else {
-      k = 1;
-      h = Math.min(roomH, Math.floor((roomW * 6 + 4) / 8));
-      w = widthFor(h);
-    }
+    const most = Math.max(1, Math.min(roomH, Math.floor((roomW * 6 + 4) / 8)));
+    const whole = Math.floor(most / H) * H;
+    const h = whole > 0 && whole >= 0.8 * most ? whole : most;
+    const w = widthFor(h);
+    const k = Math.max(1, Math.ceil(h / H));
     canvas.style.width = w / ratio + 'px';
     canvas.style.height = h / ratio + 'px';
     if (k !== lines) {
