@@ -9,14 +9,26 @@
 namespace verozi::list_formats {
 namespace {
 
-[[noreturn]] void not_in_a_browser() { throw std::runtime_error("andra listformat finns inte i webbläsaren"); }
+[[noreturn]] void not_in_a_browser() {
+  throw std::runtime_error("andra listformat finns inte i webbläsaren");
+}
 
 }  // namespace
 
-read_result read_delimited(std::string_view, format) { not_in_a_browser(); }
-read_result read_kvtml(std::string_view, kvtml_columns) { not_in_a_browser(); }
-std::string write_csv(const std::vector<question_pair>&) { not_in_a_browser(); }
-std::string write_tsv(const std::vector<question_pair>&) { not_in_a_browser(); }
-std::string write_kvtml(const std::vector<question_pair>&, std::string_view) { not_in_a_browser(); }
+read_result read_delimited(std::string_view, format) {
+  not_in_a_browser();
+}
+read_result read_kvtml(std::string_view, kvtml_columns) {
+  not_in_a_browser();
+}
+std::string write_csv(const std::vector<question_pair>&) {
+  not_in_a_browser();
+}
+std::string write_tsv(const std::vector<question_pair>&) {
+  not_in_a_browser();
+}
+std::string write_kvtml(const std::vector<question_pair>&, std::string_view) {
+  not_in_a_browser();
+}
 
 }  // namespace verozi::list_formats

@@ -21,10 +21,12 @@ struct key_case {
 };
 
 constexpr key_modifiers none{}, alt{true, false, false, false}, ctrl{false, true, false, false},
-    shift{false, false, true, false}, meta{false, false, false, true}, alt_shift{true, false, true, false},
-    altgr{true, true, false, false};
+    shift{false, false, true, false}, meta{false, false, false, true},
+    alt_shift{true, false, true, false}, altgr{true, true, false, false};
 
-key_action program(const std::string& k) { return {kind::program_key, k}; }
+key_action program(const std::string& k) {
+  return {kind::program_key, k};
+}
 
 TEST(web_keys, a_table_of_keydowns) {
   namespace k = console::keys;

@@ -19,8 +19,8 @@ double start_time_of_day() {
   if (!text || !*text) return -1;
   int h = 0, m = 0, s = 0;
   char rest = 0;
-  if (std::sscanf(text, "%d:%d:%d%c", &h, &m, &s, &rest) != 3 || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 ||
-      s > 59)
+  if (std::sscanf(text, "%d:%d:%d%c", &h, &m, &s, &rest) != 3 || h < 0 || h > 23 || m < 0 ||
+      m > 59 || s < 0 || s > 59)
     throw std::invalid_argument(std::string("CONSOLE_CLOCK must be HH:MM:SS, not ") + text);
   return h * 3600.0 + m * 60.0 + s;
 }
@@ -28,7 +28,9 @@ double start_time_of_day() {
 }  // namespace
 
 // A page starts its program without a command line: there is no option to take.
-bool take_teaching_option(int, char**, int&, host_choice&) { return false; }
+bool take_teaching_option(int, char**, int&, host_choice&) {
+  return false;
+}
 
 std::unique_ptr<host> make_host(host_choice) {
   web::web_options options;

@@ -91,9 +91,10 @@ class web_host final : public host {
   double time_of_day_seconds() override {
     // A fixed start holds until the program first waits, as on the headless
     // host, where start-up takes no time: a seed taken then is the same in both.
-    const double t = options_.start_time_of_day_s >= 0
-                         ? options_.start_time_of_day_s + (first_wait_s_ < 0 ? 0 : program_now() - first_wait_s_)
-                         : system_time::time_of_day_seconds() - paused_total_s_ - current_pause_s();
+    const double t =
+        options_.start_time_of_day_s >= 0
+            ? options_.start_time_of_day_s + (first_wait_s_ < 0 ? 0 : program_now() - first_wait_s_)
+            : system_time::time_of_day_seconds() - paused_total_s_ - current_pause_s();
     const double wrapped = std::fmod(t, 86400.0);
     return wrapped < 0 ? wrapped + 86400.0 : wrapped;
   }
@@ -107,8 +108,8 @@ class web_host final : public host {
 
   // --- from the page ---
   int key_down(const char* key, const char* code, int modifier_bits) {
-    const key_modifiers mods{(modifier_bits & 1) != 0, (modifier_bits & 2) != 0, (modifier_bits & 4) != 0,
-                             (modifier_bits & 8) != 0};
+    const key_modifiers mods{(modifier_bits & 1) != 0, (modifier_bits & 2) != 0,
+                             (modifier_bits & 4) != 0, (modifier_bits & 8) != 0};
     const key_action a = translate_key(key ? key : "", code ? code : "", mods);
     if (a.what == key_action::kind::program_key && !paused_) keys_.push_back(a.key);
     if (a.what == key_action::kind::pause) toggle_pause();
@@ -116,8 +117,10 @@ class web_host final : public host {
   }
 
   void toggle_pause() {
-    if (paused_) paused_total_s_ += real_now() - pause_started_s_;
-    else pause_started_s_ = real_now();
+    if (paused_)
+      paused_total_s_ += real_now() - pause_started_s_;
+    else
+      pause_started_s_ = real_now();
     paused_ = !paused_;
     vn_show_paused(paused_ ? 1 : 0);
   }
@@ -136,9 +139,13 @@ class web_host final : public host {
  private:
   static double real_now() { return system_time::monotonic_seconds(); }
   double current_pause_s() const { return paused_ ? real_now() - pause_started_s_ : 0; }
-  double program_now() const { return real_now() - started_s_ - paused_total_s_ - current_pause_s(); }
+  double program_now() const {
+    return real_now() - started_s_ - paused_total_s_ - current_pause_s();
+  }
   // The real moment (on real_now()) at which the program's clock reaches t.
-  double real_deadline(double t) const { return t == no_deadline ? no_deadline : t + started_s_ + paused_total_s_; }
+  double real_deadline(double t) const {
+    return t == no_deadline ? no_deadline : t + started_s_ + paused_total_s_;
+  }
 
   // The page closes: the program ends as on a hang-up, saving what it must.
   void check_hang_up() {
@@ -172,7 +179,8 @@ class web_host final : public host {
     double wake = until_s;
     if (blinking()) wake = std::min(wake, next_blink_change(real_now()));
     int ms = -1;
-    if (wake != no_deadline) ms = static_cast<int>(std::max(0.0, std::ceil((wake - real_now()) * 1000.0)));
+    if (wake != no_deadline)
+      ms = static_cast<int>(std::max(0.0, std::ceil((wake - real_now()) * 1000.0)));
     vn_sleep(ms);
     if (screen_) draw_if_changed();
   }
@@ -202,7 +210,9 @@ class web_host final : public host {
 
 }  // namespace
 
-std::unique_ptr<host> make_web_host(web_options options) { return std::make_unique<web_host>(options); }
+std::unique_ptr<host> make_web_host(web_options options) {
+  return std::make_unique<web_host>(options);
+}
 
 }  // namespace console::web
 

@@ -16,13 +16,31 @@ struct named_key {
 // KeyboardEvent.key names of the keys the programs know.
 const std::array<named_key, 25>& named_keys() {
   static const std::array<named_key, 25> table = {{
-      {"F1", &keys::f1}, {"F2", &keys::f2}, {"F3", &keys::f3}, {"F4", &keys::f4}, {"F5", &keys::f5},
-      {"F6", &keys::f6}, {"F7", &keys::f7}, {"F8", &keys::f8}, {"F9", &keys::f9}, {"F10", &keys::f10},
-      {"ArrowUp", &keys::up}, {"ArrowDown", &keys::down}, {"ArrowLeft", &keys::left},
-      {"ArrowRight", &keys::right}, {"PageUp", &keys::pgup}, {"PageDown", &keys::pgdn},
-      {"Home", &keys::home}, {"End", &keys::end}, {"Insert", &keys::ins}, {"Delete", &keys::del},
-      {"Backspace", &keys::backspace}, {"Tab", &keys::tab}, {"Enter", &keys::enter},
-      {"Escape", &keys::esc}, {"Esc", &keys::esc},
+      {"F1", &keys::f1},
+      {"F2", &keys::f2},
+      {"F3", &keys::f3},
+      {"F4", &keys::f4},
+      {"F5", &keys::f5},
+      {"F6", &keys::f6},
+      {"F7", &keys::f7},
+      {"F8", &keys::f8},
+      {"F9", &keys::f9},
+      {"F10", &keys::f10},
+      {"ArrowUp", &keys::up},
+      {"ArrowDown", &keys::down},
+      {"ArrowLeft", &keys::left},
+      {"ArrowRight", &keys::right},
+      {"PageUp", &keys::pgup},
+      {"PageDown", &keys::pgdn},
+      {"Home", &keys::home},
+      {"End", &keys::end},
+      {"Insert", &keys::ins},
+      {"Delete", &keys::del},
+      {"Backspace", &keys::backspace},
+      {"Tab", &keys::tab},
+      {"Enter", &keys::enter},
+      {"Escape", &keys::esc},
+      {"Esc", &keys::esc},
   }};
   return table;
 }
@@ -55,7 +73,8 @@ key_action translate_key(std::string_view key, std::string_view code, key_modifi
   std::string_view text = key;
   const auto cp = next_utf8(text);
   if (!cp || !text.empty() || *cp < 32 || *cp == 127) return {};
-  if (const auto b = unicode_to_cp437(*cp)) return {kind::program_key, std::string(1, static_cast<char>(*b))};
+  if (const auto b = unicode_to_cp437(*cp))
+    return {kind::program_key, std::string(1, static_cast<char>(*b))};
   return {};
 }
 
