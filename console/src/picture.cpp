@@ -19,6 +19,18 @@ void render_text(const screen_model& screen, bool cursor_lit, std::span<std::uin
       render_cell(screen, row, column, cursor_lit, pixels);
 }
 
+// Pixel row y of the EGA memory into `out` (640 values).
+void render_graphics_row(const ega_memory& ega, int y, std::uint8_t* out) {
+  const auto first = static_cast<std::size_t>(y) * ega_bytes_per_row;
+  for (std::size_t offset = first; offset < first + ega_bytes_per_row; ++offset) {
+    const std::uint8_t p0 = ega.planes[0][offset], p1 = ega.planes[1][offset],
+                       p2 = ega.planes[2][offset], p3 = ega.planes[3][offset];
+    for (int bit = 7; bit >= 0; --bit)
+      *out++ = static_cast<std::uint8_t>(((p0 >> bit) & 1) | (((p1 >> bit) & 1) << 1) |
+                                         (((p2 >> bit) & 1) << 2) | (((p3 >> bit) & 1) << 3));
+  }
+}
+
 void render_graphics(const ega_memory& ega, std::span<std::uint8_t> pixels) {
   for (std::size_t offset = 0; offset < static_cast<std::size_t>(ega_visible_bytes); ++offset) {
     const std::uint8_t p0 = ega.planes[0][offset], p1 = ega.planes[1][offset],
@@ -98,6 +110,47 @@ picture_area changed_area(std::span<const std::uint8_t> a, std::span<const std::
 
 picture::picture() : pixels_(picture_pixels, 0), next_(picture_pixels, 0) {}
 
+bool picture::same_planes_row(const ega_memory& ega, int y) const {
+  const auto first = static_cast<std::size_t>(y) * ega_bytes_per_row;
+  for (std::size_t p = 0; p < 4; ++p)
+    if (std::memcmp(&ega.planes[p][first], &planes_[p * ega_visible_bytes + first], ega_bytes_per_row) != 0)
+      return false;
+  return true;
+}
+
+// An animation changes a few rows of the EGA memory a frame: only the rows
+// whose bytes changed are turned into pixels again.
+picture_area picture::draw_changed_rows(const ega_memory& ega) {
+  picture_area area{ega_width, ega_height, 0, 0};
+  std::uint8_t* row = next_.data();  // scratch for one row
+  for (int y = 0; y < ega_height; ++y) {
+    if (same_planes_row(ega, y)) continue;
+    const auto first = static_cast<std::size_t>(y) * ega_bytes_per_row;
+    for (std::size_t p = 0; p < 4; ++p)
+      std::memcpy(&planes_[p * ega_visible_bytes + first], &ega.planes[p][first], ega_bytes_per_row);
+    render_graphics_row(ega, y, row);
+    std::uint8_t* shown = &pixels_[static_cast<std::size_t>(y) * ega_width];
+    int left = 0, right = ega_width;
+    while (left < right && row[left] == shown[left]) ++left;
+    while (right > left && row[right - 1] == shown[right - 1]) --right;
+    if (left < right) {
+      std::memcpy(shown + left, row + left, static_cast<std::size_t>(right - left));
+      area.top = std::min(area.top, y);
+      area.bottom = y + 1;
+      area.left = std::min(area.left, left);
+      area.right = std::max(area.right, right);
+    }
+  }
+  return area.empty() ? picture_area{} : area;
+}
+
+void picture::keep_planes(const screen_model& screen) {
+  if (screen.mode != screen_mode::graphics || !screen.ega) return;
+  planes_.resize(4 * static_cast<std::size_t>(ega_visible_bytes));
+  for (std::size_t p = 0; p < 4; ++p)
+    std::memcpy(&planes_[p * ega_visible_bytes], screen.ega->planes[p].data(), ega_visible_bytes);
+}
+
 picture_area picture::draw(const screen_model& screen, bool cursor_lit) {
   const bool same_screen = drawn_ && screen.generation == generation_ && screen.mode == mode_ &&
                            screen.cursor == cursor_;
@@ -111,10 +164,14 @@ picture_area picture::draw(const screen_model& screen, bool cursor_lit) {
       const int top = (screen.cursor.row - 1) * glyph_height;
       area = {left, top, left + glyph_width, top + glyph_height};
     }
+  } else if (drawn_ && mode_ == screen_mode::graphics && screen.mode == screen_mode::graphics && screen.ega &&
+             !planes_.empty()) {
+    area = draw_changed_rows(*screen.ega);
   } else {
     render_screen(screen, cursor_lit, next_);
     area = drawn_ ? changed_area(pixels_, next_) : picture_area::whole();
     pixels_.swap(next_);
+    keep_planes(screen);
   }
   drawn_ = true;
   generation_ = screen.generation;

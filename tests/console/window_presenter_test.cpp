@@ -1,7 +1,8 @@
-// The surface presenter sends only the band of lines a frame changed: the
-// window must then hold exactly what a whole redraw of the same picture would
-// give, at a size where every picture line starts on a window line and at one
-// where only every 7th does.
+// The surface presenter computes and sends only the window pixels whose
+// blends read a changed picture pixel: the window must then hold exactly what
+// a whole redraw of the same picture gives, at a size where every picture line
+// starts on a window line and at one where only every 7th does (and never a
+// column does, 933 or 1000 wide for 640).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -59,13 +60,7 @@ int largest_difference(const std::vector<std::uint32_t>& a, const std::vector<st
 TEST(surface_presenter, a_changed_band_looks_as_the_whole_picture_redrawn) {
   sdl_video video;
   ASSERT_TRUE(video.ok) << SDL_GetError();
-  // At 750 lines SDL's fixed-point ratio of the band's rectangles differs in
-  // its last bits from the whole picture's: a blend may come out 2 of 255 off.
-  struct {
-    int h, tolerance;
-  } const cases[] = {{700, 0}, {750, 2}};
-  for (const auto& c : cases) {
-    const int h = c.h;
+  for (const int h : {700, 750}) {
     SCOPED_TRACE(testing::Message() << h << " lines");
     const int w = h * 4 / 3;
     SDL_Window* banded = SDL_CreateWindow("banded", 0, 0, w, h, 0);
@@ -78,15 +73,17 @@ TEST(surface_presenter, a_changed_band_looks_as_the_whole_picture_redrawn) {
       console::picture pic;
       ASSERT_TRUE(p->show(pic, pic.draw(s, true), true));
       const auto before = window_pixels(banded);
+      // Two changes far apart: a band each.
       for (int y = 100; y < 112; ++y)
         for (int x = 200; x < 260; ++x) s.ega->set_pixel(x, y, 15);
+      for (int x = 500; x < 520; ++x) s.ega->set_pixel(x, 300, 4);
       ++s.generation;
       const console::picture_area changed = pic.draw(s, true);
-      ASSERT_EQ((console::picture_area{200, 100, 260, 112}), changed);
+      ASSERT_EQ((console::picture_area{200, 100, 520, 301}), changed);
       ASSERT_TRUE(p->show(pic, changed, false));
       ASSERT_TRUE(q->show(pic, console::picture_area::whole(), true));
       const auto after = window_pixels(banded);
-      EXPECT_LE(largest_difference(after, window_pixels(whole)), c.tolerance);
+      EXPECT_EQ(0, largest_difference(after, window_pixels(whole)));
       EXPECT_GT(largest_difference(after, before), 100);  // the change did reach the window
     }
     SDL_DestroyWindow(banded);

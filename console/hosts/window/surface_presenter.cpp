@@ -1,12 +1,19 @@
 // The picture scaled into the window's own pixels by the processor: where GL
-// would itself be done by the processor, this costs a fraction of it, and a
-// change is sent as the band of lines it touches.
+// would itself be done by the processor, this costs a fraction of it.
+//
+// The scaling is bilinear and our own, so that any part of the window can be
+// computed by itself and come out exactly as in the whole picture: every
+// window pixel is a blend of the four picture pixels around its centre, by
+// tables of the window's columns and lines made once for a size. A frame
+// then costs only the window pixels whose blends read a changed picture
+// pixel, and only those are sent to the X server.
 #include <SDL.h>
 
 #include <algorithm>
-#include <numeric>
+#include <array>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "window/picture_fit.h"
 #include "window/presenter.h"
@@ -14,13 +21,52 @@
 namespace console::window {
 namespace {
 
+// Where one window column (or line) takes its colour from: the picture
+// column (line) left of (above) its centre, and the weight 0..256 of the
+// next one.
+struct tap {
+  int first = 0;
+  int weight = 0;
+};
+
+// Centres map to centres: window pixel i of n shows picture position
+// (i + 0.5) * size / n - 0.5, held inside the picture at its edges.
+std::vector<tap> taps(int n, int size) {
+  std::vector<tap> t(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    // In 1/256ths of a picture pixel, exactly: ((2i + 1) * size - n) / (2n).
+    const long long pos = ((2LL * i + 1) * size - n) * 256 / (2LL * n);
+    tap& k = t[static_cast<std::size_t>(i)];
+    if (pos <= 0) {
+      k = {0, 0};
+    } else if (pos >= 256LL * (size - 1)) {
+      k = {size - 1, 0};
+    } else {
+      k.first = static_cast<int>(pos / 256);
+      k.weight = static_cast<int>(pos % 256);
+    }
+  }
+  return t;
+}
+
+// The window pixels [lo, hi) of a row of taps that read picture pixels
+// [from, to): a tap reads its first pixel and, with a weight, the next.
+std::pair<int, int> reading(const std::vector<tap>& t, int from, int to) {
+  const auto reads = [&](const tap& k) {
+    const int last = k.weight ? k.first + 1 : k.first;
+    return last >= from && k.first < to;
+  };
+  int lo = 0, hi = static_cast<int>(t.size());
+  while (lo < hi && !reads(t[static_cast<std::size_t>(lo)])) ++lo;
+  while (hi > lo && !reads(t[static_cast<std::size_t>(hi - 1)])) --hi;
+  return {lo, hi};
+}
+
 class surface_presenter final : public presenter {
  public:
-  surface_presenter(SDL_Window* window, SDL_Surface* surface)
-      : window_(window), surface_(surface) {}
+  explicit surface_presenter(SDL_Window* window) : window_(window) {}
   ~surface_presenter() override {
-    if (band_) SDL_FreeSurface(band_);
-    SDL_FreeSurface(surface_);
+    if (staging_) SDL_FreeSurface(staging_);
   }
   surface_presenter(const surface_presenter&) = delete;
   surface_presenter& operator=(const surface_presenter&) = delete;
@@ -28,101 +74,191 @@ class surface_presenter final : public presenter {
   bool show(const picture& pic, const picture_area& changed, bool whole) override {
     SDL_Surface* window_pixels = SDL_GetWindowSurface(window_);
     if (!window_pixels) return false;
-    if (window_pixels->format->format != surface_->format->format) {
-      SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, ega_width, ega_height, 32,
-                                                          window_pixels->format->format);
-      if (!fresh) return false;
-      SDL_FreeSurface(surface_);
-      surface_ = fresh;
-      whole = true;
-    }
     if (window_pixels != shown_surface_ || window_pixels->w != shown_w_ ||
-        window_pixels->h != shown_h_)
+        window_pixels->h != shown_h_ || window_pixels->format->format != shown_format_)
       whole = true;
-    const picture_area area = whole ? picture_area::whole() : changed;
-    if (area.empty()) return true;  // the same picture
-    const int y0 = area.top, y1 = area.bottom;
-    convert_area(pic.indices(), area, colours(), static_cast<Uint32*>(surface_->pixels),
-                 static_cast<std::size_t>(surface_->pitch / 4));
+    if (!whole && changed.empty()) return true;  // the same picture
+    SDL_Surface* target = target_for(window_pixels);
+    if (!target) return false;
     const pixel_rect r = fit_picture(window_pixels->w, window_pixels->h);
-    if (r.w <= 0 || r.h <= 0) return true;
+    if (whole) prepare(target, r);
+    if (r.w <= 0 || r.h <= 0) return whole ? finish_whole(window_pixels, target) : true;
     if (whole) {
-      SDL_FillRect(window_pixels, nullptr, SDL_MapRGB(window_pixels->format, 0, 0, 0));
-      SDL_Rect dst{r.x, r.y, r.w, r.h};
-      stretch(nullptr, window_pixels, &dst);
-      SDL_UpdateWindowSurface(window_);
-      shown_surface_ = window_pixels;
-      shown_w_ = window_pixels->w;
-      shown_h_ = window_pixels->h;
-      return true;
+      spans_.assign(ega_height, {0, ega_width});
+      scale(pic, target, r, picture_area::whole());
+      remember(pic, picture_area::whole());
+      return finish_whole(window_pixels, target);
     }
-    // The smoothing makes a changed line show in the window's lines next to
-    // it too: those of one picture line more on each side are sent, scaled
-    // from one more again, so that they blend the same neighbours as in the
-    // whole picture. The band is scaled aside and only its middle copied. Its
-    // ends lie where a picture line starts exactly on a window line (every
-    // line at 700 lines, every 7th at 750), so that it is scaled in the same
-    // proportion and phase as the whole picture and looks the same (exactly
-    // at whole-number scales; elsewhere SDL's fixed-point ratio of the band
-    // may put a blend 2 of 255 off).
-    const auto line = [&](int y) { return y * r.h / ega_height; };
-    const int step = ega_height / std::gcd(ega_height, r.h);
-    const int a = std::max(0, (y0 - 2) / step * step);
-    const int b = std::min(ega_height, (y1 + 2 + step - 1) / step * step);
-    const int ia = std::max(0, y0 - 1), ib = std::min(ega_height, y1 + 1);
-    if (!band_ || band_->w != r.w || band_->h != r.h ||
-        band_->format->format != window_pixels->format->format) {
-      if (band_) SDL_FreeSurface(band_);
-      band_ = SDL_CreateRGBSurfaceWithFormat(0, r.w, r.h, 32, window_pixels->format->format);
-      if (!band_) return false;
-      SDL_SetSurfaceBlendMode(band_, SDL_BLENDMODE_NONE);
+    // The changed area may span things far apart (the figure below, the
+    // line pointer above): each band of changed lines goes by itself.
+    std::vector<SDL_Rect> sent;
+    for (const picture_area& band : bands(pic, changed)) {
+      SDL_Rect dst = scale(pic, target, r, band);
+      if (dst.w <= 0 || dst.h <= 0) continue;
+      sent.push_back(dst);
+      if (target != window_pixels) SDL_BlitSurface(target, &sent.back(), window_pixels, &dst);
     }
-    SDL_Rect src{0, a, ega_width, b - a};
-    SDL_Rect scaled{0, line(a), r.w, line(b) - line(a)};
-    stretch(&src, band_, &scaled);
-    SDL_Rect middle{0, line(ia), r.w, line(ib) - line(ia)};
-    SDL_Rect dst{r.x, r.y + middle.y, r.w, middle.h};
-    SDL_BlitSurface(band_, &middle, window_pixels, &dst);
-    SDL_UpdateWindowSurfaceRects(window_, &dst, 1);
+    remember(pic, changed);
+    if (!sent.empty())
+      SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
     return true;
-  }
-
-  void stretch(const SDL_Rect* src, SDL_Surface* to, SDL_Rect* dst) {
-    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_NONE);
-    if (SDL_SoftStretchLinear(surface_, src, to, dst) != 0) SDL_BlitScaled(surface_, src, to, dst);
   }
 
   const char* kind() const override { return "surface"; }
 
  private:
-  colour_table colours() const {
-    colour_table t{};
-    for (std::size_t c = 0; c < t.size(); ++c)
-      t[c] =
-          SDL_MapRGB(surface_->format, static_cast<Uint8>(palette_rgb[c] >> 16),
-                     static_cast<Uint8>(palette_rgb[c] >> 8), static_cast<Uint8>(palette_rgb[c]));
-    return t;
+  // The window's pixels where they are 32 bits each, else a surface of
+  // 32 bits beside them that is copied over.
+  SDL_Surface* target_for(SDL_Surface* window_pixels) {
+    if (window_pixels->format->BytesPerPixel == 4) return window_pixels;
+    if (!staging_ || staging_->w != window_pixels->w || staging_->h != window_pixels->h) {
+      if (staging_) SDL_FreeSurface(staging_);
+      staging_ = SDL_CreateRGBSurfaceWithFormat(0, window_pixels->w, window_pixels->h, 32,
+                                                SDL_PIXELFORMAT_ARGB8888);
+      if (staging_) SDL_SetSurfaceBlendMode(staging_, SDL_BLENDMODE_NONE);
+    }
+    return staging_;
+  }
+
+  // A new size or format: black bars, the tables, the colours.
+  void prepare(SDL_Surface* target, const pixel_rect& r) {
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    if (r.w != table_w_ || r.h != table_h_) {
+      columns_ = taps(r.w, ega_width);
+      lines_ = taps(r.h, ega_height);
+      table_w_ = r.w;
+      table_h_ = r.h;
+    }
+    const SDL_PixelFormat* f = target->format;
+    for (std::size_t c = 0; c < rgb_.size(); ++c)
+      rgb_[c] = {static_cast<int>((palette_rgb[c] >> 16) & 255),
+                 static_cast<int>((palette_rgb[c] >> 8) & 255),
+                 static_cast<int>(palette_rgb[c] & 255)};
+    shifts_ = {f->Rshift, f->Gshift, f->Bshift};
+    alpha_ = f->Amask;
+  }
+
+  bool finish_whole(SDL_Surface* window_pixels, SDL_Surface* target) {
+    if (target != window_pixels) SDL_BlitSurface(target, nullptr, window_pixels, nullptr);
+    SDL_UpdateWindowSurface(window_);
+    shown_surface_ = window_pixels;
+    shown_w_ = window_pixels->w;
+    shown_h_ = window_pixels->h;
+    shown_format_ = window_pixels->format->format;
+    return true;
+  }
+
+  Uint32 pixel(int r, int g, int b) const {
+    return alpha_ | static_cast<Uint32>(r) << shifts_[0] | static_cast<Uint32>(g) << shifts_[1] |
+           static_cast<Uint32>(b) << shifts_[2];
+  }
+
+  // The picture as this presenter last showed it, to tell the bands of a
+  // change apart.
+  void remember(const picture& pic, const picture_area& area) {
+    shown_.resize(picture_pixels);
+    for (int y = area.top; y < area.bottom; ++y) {
+      const auto at = static_cast<std::size_t>(y) * ega_width + static_cast<std::size_t>(area.left);
+      std::copy_n(pic.indices().begin() + static_cast<std::ptrdiff_t>(at), area.right - area.left,
+                  shown_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+  }
+
+  // The changed area as bands of lines that changed, each with the columns
+  // that changed in it; lines a blend apart stay in one band.
+  // Each line's changed columns go to spans_.
+  std::vector<picture_area> bands(const picture& pic, const picture_area& area) {
+    std::vector<picture_area> out;
+    spans_.assign(ega_height, {0, 0});
+    for (int y = area.top; y < area.bottom; ++y) {
+      const std::uint8_t* now = pic.indices().data() + static_cast<std::size_t>(y) * ega_width;
+      const std::uint8_t* was = shown_.data() + static_cast<std::size_t>(y) * ega_width;
+      int left = area.left, right = area.right;
+      while (left < right && now[left] == was[left]) ++left;
+      while (right > left && now[right - 1] == was[right - 1]) --right;
+      if (left >= right) continue;
+      spans_[static_cast<std::size_t>(y)] = {left, right};
+      if (!out.empty() && y - out.back().bottom <= 2) {
+        picture_area& b = out.back();
+        b = {std::min(b.left, left), b.top, std::max(b.right, right), y + 1};
+      } else {
+        out.push_back({left, y, right, y + 1});
+      }
+    }
+    return out;
+  }
+
+  // The window pixels that read picture area `from` in the fitted picture
+  // `r`, computed into `target`; where they are, in the window.
+  SDL_Rect scale(const picture& pic, SDL_Surface* target, const pixel_rect& r,
+                 const picture_area& from) {
+    const auto [x0, x1] = reading(columns_, from.left, from.right);
+    const auto [y0, y1] = reading(lines_, from.top, from.bottom);
+    if (x0 >= x1 || y0 >= y1) return {};
+    const std::uint8_t* in = pic.indices().data();
+    for (int y = y0; y < y1; ++y) {
+      const tap& ty = lines_[static_cast<std::size_t>(y)];
+      const std::uint8_t* row0 = in + static_cast<std::size_t>(ty.first) * ega_width;
+      const std::uint8_t* row1 = ty.weight ? row0 + ega_width : row0;
+      // Only the window pixels that read a changed pixel of these lines.
+      const auto& s0 = spans_[static_cast<std::size_t>(ty.first)];
+      const auto& s1 = spans_[static_cast<std::size_t>(ty.weight ? ty.first + 1 : ty.first)];
+      const bool e0 = s0.first >= s0.second, e1 = s1.first >= s1.second;
+      if (e0 && e1) continue;
+      const int changed_left = e0 ? s1.first : e1 ? s0.first : std::min(s0.first, s1.first);
+      const int changed_right = e0 ? s1.second : e1 ? s0.second : std::max(s0.second, s1.second);
+      const auto [row_x0, row_x1] = reading(columns_, changed_left, changed_right);
+      auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
+                                            (r.y + y) * target->pitch) +
+                  r.x;
+      for (int x = row_x0; x < row_x1; ++x) {
+        const tap& tx = columns_[static_cast<std::size_t>(x)];
+        const int xb = tx.weight ? tx.first + 1 : tx.first;
+        const int a = row0[tx.first] & 15, b = row0[xb] & 15, c = row1[tx.first] & 15,
+                  d = row1[xb] & 15;
+        if (a == b && a == c && a == d) {
+          out[x] = pixel(rgb_[static_cast<std::size_t>(a)][0], rgb_[static_cast<std::size_t>(a)][1],
+                         rgb_[static_cast<std::size_t>(a)][2]);
+          continue;
+        }
+        int ch[3];
+        for (int k = 0; k < 3; ++k) {
+          const int top =
+              rgb_[static_cast<std::size_t>(a)][static_cast<std::size_t>(k)] * (256 - tx.weight) +
+              rgb_[static_cast<std::size_t>(b)][static_cast<std::size_t>(k)] * tx.weight;
+          const int bottom =
+              rgb_[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)] * (256 - tx.weight) +
+              rgb_[static_cast<std::size_t>(d)][static_cast<std::size_t>(k)] * tx.weight;
+          ch[k] = (top * (256 - ty.weight) + bottom * ty.weight + (1 << 15)) >> 16;
+        }
+        out[x] = pixel(ch[0], ch[1], ch[2]);
+      }
+    }
+    return {r.x + x0, r.y + y0, x1 - x0, y1 - y0};
   }
 
   SDL_Window* window_;
-  SDL_Surface* surface_;         // the picture's pixels in the window's format
-  SDL_Surface* band_ = nullptr;  // where a band of changed lines is scaled
-  // The window's pixels that the last frame went into, to send only changes.
+  std::vector<std::uint8_t> shown_;
+  std::vector<std::pair<int, int>> spans_;  // per picture line: its changed columns
+  SDL_Surface* staging_ = nullptr;          // only for windows of other than 32 bits a pixel
+  std::vector<tap> columns_, lines_;
+  int table_w_ = 0, table_h_ = 0;
+  std::array<std::array<int, 3>, 16> rgb_{};
+  std::array<int, 3> shifts_{};
+  Uint32 alpha_ = 0;
+  // The window's pixels that the last whole frame went into, to send only
+  // changes while they stay.
   SDL_Surface* shown_surface_ = nullptr;
   int shown_w_ = 0, shown_h_ = 0;
+  Uint32 shown_format_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<presenter> make_surface_presenter(SDL_Window* window) {
-  SDL_Surface* window_pixels = SDL_GetWindowSurface(window);
-  SDL_Surface* surface = window_pixels
-                             ? SDL_CreateRGBSurfaceWithFormat(0, ega_width, ega_height, 32,
-                                                              window_pixels->format->format)
-                             : nullptr;
-  if (!surface)
+  if (!SDL_GetWindowSurface(window))
     throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
-  return std::make_unique<surface_presenter>(window, surface);
+  return std::make_unique<surface_presenter>(window);
 }
 
 }  // namespace console::window

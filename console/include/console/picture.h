@@ -65,7 +65,13 @@ class picture {
   }
 
  private:
+  bool same_planes_row(const ega_memory& ega, int y) const;
+  picture_area draw_changed_rows(const ega_memory& ega);
+  void keep_planes(const screen_model& screen);
+
   std::vector<std::uint8_t> pixels_, next_;
+  // The visible EGA memory as last drawn (graphics mode only), four planes.
+  std::vector<std::uint8_t> planes_;
   bool drawn_ = false;
   std::uint64_t generation_ = 0;
   screen_mode mode_ = screen_mode::text;
