@@ -39,15 +39,15 @@ void draw_status_values(verozi_state& s);
 // The main screen from its stored copy, with the status values of now.
 void restore_main_screen(verozi_state& s);
 // Writes text from (row, column) but never past column 80, so that a long
-// text read from a file cannot wrap onto the next row (on row 25 a wrap would
-// scroll the whole screen). On the message line it stops at column 79:
+// text read from a file cannot wrap onto the next row (on the last row a wrap
+// would scroll the whole screen). On the message line it stops at column 79:
 // clearing that line leaves column 80 alone, so a character there would
 // outlive the prompt.
 void write_within_row(verozi_state& s, int row, int column, std::string_view text);
 // 79 blanks in light grey on black on the message row; cursor to its
 // column 1, hidden.
 void clear_message_line(verozi_state& s);
-// The screen cleared in 7 on 0, and the main loop told to stop.
+// The screen cleared in light grey on black, and the main loop told to stop.
 void end_program(verozi_state& s);
 // Waits for Enter or Esc; last_key holds it.
 void wait_enter_or_esc(verozi_state& s);
