@@ -1,6 +1,8 @@
 #include "console/picture.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -19,27 +21,33 @@ void render_text(const screen_model& screen, bool cursor_lit, std::span<std::uin
       render_cell(screen, row, column, cursor_lit, pixels);
 }
 
+// Each byte of a plane as its eight pixels' bits, one a byte, the leftmost
+// pixel first in memory: four of them shifted into place give eight colour
+// indices at once.
+constexpr std::array<std::uint64_t, 256> spread_bits() {
+  std::array<std::uint64_t, 256> t{};
+  for (std::size_t b = 0; b < 256; ++b)
+    for (int bit = 0; bit < 8; ++bit)
+      if (b & (0x80u >> bit)) t[b] |= std::uint64_t{1} << (8 * bit);
+  return t;
+}
+constexpr std::array<std::uint64_t, 256> kSpread = spread_bits();
+
 // Pixel row y of the EGA memory into `out` (640 values).
 void render_graphics_row(const ega_memory& ega, int y, std::uint8_t* out) {
+  static_assert(std::endian::native == std::endian::little, "pixels are spread little-endian");
   const auto first = static_cast<std::size_t>(y) * ega_bytes_per_row;
-  for (std::size_t offset = first; offset < first + ega_bytes_per_row; ++offset) {
-    const std::uint8_t p0 = ega.planes[0][offset], p1 = ega.planes[1][offset],
-                       p2 = ega.planes[2][offset], p3 = ega.planes[3][offset];
-    for (int bit = 7; bit >= 0; --bit)
-      *out++ = static_cast<std::uint8_t>(((p0 >> bit) & 1) | (((p1 >> bit) & 1) << 1) |
-                                         (((p2 >> bit) & 1) << 2) | (((p3 >> bit) & 1) << 3));
+  for (std::size_t offset = first; offset < first + ega_bytes_per_row; ++offset, out += 8) {
+    const std::uint64_t eight =
+        kSpread[ega.planes[0][offset]] | kSpread[ega.planes[1][offset]] << 1 |
+        kSpread[ega.planes[2][offset]] << 2 | kSpread[ega.planes[3][offset]] << 3;
+    std::memcpy(out, &eight, sizeof eight);
   }
 }
 
 void render_graphics(const ega_memory& ega, std::span<std::uint8_t> pixels) {
-  for (std::size_t offset = 0; offset < static_cast<std::size_t>(ega_visible_bytes); ++offset) {
-    const std::uint8_t p0 = ega.planes[0][offset], p1 = ega.planes[1][offset],
-                       p2 = ega.planes[2][offset], p3 = ega.planes[3][offset];
-    auto* out = &pixels[offset * 8];
-    for (int bit = 7; bit >= 0; --bit)
-      *out++ = static_cast<std::uint8_t>(((p0 >> bit) & 1) | (((p1 >> bit) & 1) << 1) |
-                                         (((p2 >> bit) & 1) << 2) | (((p3 >> bit) & 1) << 3));
-  }
+  for (int y = 0; y < ega_height; ++y)
+    render_graphics_row(ega, y, &pixels[static_cast<std::size_t>(y) * ega_width]);
 }
 
 const std::uint8_t* row_of(std::span<const std::uint8_t> pixels, int y) {
@@ -84,7 +92,7 @@ void render_screen(const screen_model& screen, bool cursor_lit, std::span<std::u
         c.column <= screen_columns)
       for (int r = cursor_top_line; r <= cursor_bottom_line; ++r)
         std::fill_n(&pixels[static_cast<std::size_t>(((c.row - 1) * glyph_height + r) * ega_width +
-                                                      (c.column - 1) * glyph_width)],
+                                                     (c.column - 1) * glyph_width)],
                     glyph_width, static_cast<std::uint8_t>(screen.fg & 15));
   } else
     render_text(screen, cursor_lit, pixels);
@@ -113,7 +121,8 @@ picture::picture() : pixels_(picture_pixels, 0), next_(picture_pixels, 0) {}
 bool picture::same_planes_row(const ega_memory& ega, int y) const {
   const auto first = static_cast<std::size_t>(y) * ega_bytes_per_row;
   for (std::size_t p = 0; p < 4; ++p)
-    if (std::memcmp(&ega.planes[p][first], &planes_[p * ega_visible_bytes + first], ega_bytes_per_row) != 0)
+    if (std::memcmp(&ega.planes[p][first], &planes_[p * ega_visible_bytes + first],
+                    ega_bytes_per_row) != 0)
       return false;
   return true;
 }
@@ -127,7 +136,8 @@ picture_area picture::draw_changed_rows(const ega_memory& ega) {
     if (same_planes_row(ega, y)) continue;
     const auto first = static_cast<std::size_t>(y) * ega_bytes_per_row;
     for (std::size_t p = 0; p < 4; ++p)
-      std::memcpy(&planes_[p * ega_visible_bytes + first], &ega.planes[p][first], ega_bytes_per_row);
+      std::memcpy(&planes_[p * ega_visible_bytes + first], &ega.planes[p][first],
+                  ega_bytes_per_row);
     render_graphics_row(ega, y, row);
     std::uint8_t* shown = &pixels_[static_cast<std::size_t>(y) * ega_width];
     int left = 0, right = ega_width;
@@ -164,8 +174,8 @@ picture_area picture::draw(const screen_model& screen, bool cursor_lit) {
       const int top = (screen.cursor.row - 1) * glyph_height;
       area = {left, top, left + glyph_width, top + glyph_height};
     }
-  } else if (drawn_ && mode_ == screen_mode::graphics && screen.mode == screen_mode::graphics && screen.ega &&
-             !planes_.empty()) {
+  } else if (drawn_ && mode_ == screen_mode::graphics && screen.mode == screen_mode::graphics &&
+             screen.ega && !planes_.empty()) {
     area = draw_changed_rows(*screen.ega);
   } else {
     render_screen(screen, cursor_lit, next_);

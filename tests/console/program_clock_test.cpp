@@ -79,9 +79,9 @@ TEST(program_clock, a_moment_already_passed_is_now_and_no_deadline_never_comes) 
 
 struct speed_row {
   double real_s;
-  int speed_step;        // -1 slower, +1 faster, 0 none, at real_s
-  double speed_after;    // the speed from then on
-  double program_s;      // the program's clock at real_s
+  int speed_step;              // -1 slower, +1 faster, 0 none, at real_s
+  double speed_after;          // the speed from then on
+  double program_s;            // the program's clock at real_s
   double real_for_one_more_s;  // when the program's clock reaches program_s + 1
 };
 
@@ -91,11 +91,9 @@ TEST(program_clock, keeps_the_program_time_continuous_through_every_change_of_sp
       {110, +1, 2, 110, 110.5},   // 2x: a program second is half a real one
       {112, +1, 4, 114, 112.25},  // 4x
       {113, +1, 4, 118, 113.25},  // the fastest stays
-      {115, -1, 2, 126, 115.5},
-      {116, -1, 1, 128, 117},
-      {117, -1, 0.5, 129, 119},  // a program second is two real ones
-      {121, -1, 0.25, 131, 125},
-      {125, -1, 0.25, 132, 129},  // the slowest stays
+      {115, -1, 2, 126, 115.5},  {116, -1, 1, 128, 117},
+      {117, -1, 0.5, 129, 119},                              // a program second is two real ones
+      {121, -1, 0.25, 131, 125}, {125, -1, 0.25, 132, 129},  // the slowest stays
   };
   console::program_clock clock(100);
   for (const speed_row& r : rows) {

@@ -50,16 +50,13 @@ std::vector<tap> taps(int n, int size) {
 }
 
 // The window pixels [lo, hi) of a row of taps that read picture pixels
-// [from, to): a tap reads its first pixel and, with a weight, the next.
+// [from, to): a tap reads its first pixel and, with a weight, the next. Taps
+// go up with the window pixels, so both ends are found by halving.
 std::pair<int, int> reading(const std::vector<tap>& t, int from, int to) {
-  const auto reads = [&](const tap& k) {
-    const int last = k.weight ? k.first + 1 : k.first;
-    return last >= from && k.first < to;
-  };
-  int lo = 0, hi = static_cast<int>(t.size());
-  while (lo < hi && !reads(t[static_cast<std::size_t>(lo)])) ++lo;
-  while (hi > lo && !reads(t[static_cast<std::size_t>(hi - 1)])) --hi;
-  return {lo, hi};
+  const auto lo = std::partition_point(
+      t.begin(), t.end(), [&](const tap& k) { return (k.weight ? k.first + 1 : k.first) < from; });
+  const auto hi = std::partition_point(lo, t.end(), [&](const tap& k) { return k.first < to; });
+  return {static_cast<int>(lo - t.begin()), static_cast<int>(hi - t.begin())};
 }
 
 class surface_presenter final : public presenter {
@@ -136,6 +133,8 @@ class surface_presenter final : public presenter {
                  static_cast<int>(palette_rgb[c] & 255)};
     shifts_ = {f->Rshift, f->Gshift, f->Bshift};
     alpha_ = f->Amask;
+    for (std::size_t c = 0; c < solid_.size(); ++c)
+      solid_[c] = pixel(rgb_[c][0], rgb_[c][1], rgb_[c][2]);
   }
 
   bool finish_whole(SDL_Surface* window_pixels, SDL_Surface* target) {
@@ -217,8 +216,7 @@ class surface_presenter final : public presenter {
         const int a = row0[tx.first] & 15, b = row0[xb] & 15, c = row1[tx.first] & 15,
                   d = row1[xb] & 15;
         if (a == b && a == c && a == d) {
-          out[x] = pixel(rgb_[static_cast<std::size_t>(a)][0], rgb_[static_cast<std::size_t>(a)][1],
-                         rgb_[static_cast<std::size_t>(a)][2]);
+          out[x] = solid_[static_cast<std::size_t>(a)];
           continue;
         }
         int ch[3];
@@ -244,6 +242,7 @@ class surface_presenter final : public presenter {
   std::vector<tap> columns_, lines_;
   int table_w_ = 0, table_h_ = 0;
   std::array<std::array<int, 3>, 16> rgb_{};
+  std::array<Uint32, 16> solid_{};  // the 16 colours as window pixels
   std::array<int, 3> shifts_{};
   Uint32 alpha_ = 0;
   // The window's pixels that the last whole frame went into, to send only

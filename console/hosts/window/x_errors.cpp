@@ -22,7 +22,8 @@ constexpr unsigned char kSendEvent = 25;
 
 int report(Display*, XErrorEvent* e) {
   if (e->error_code == BadWindow && e->request_code == kSendEvent) return 0;
-  if ((e->error_code == BadWindow || e->error_code == BadDrawable) && e->resourceid == own_id && own_id)
+  if ((e->error_code == BadWindow || e->error_code == BadDrawable) && e->resourceid == own_id &&
+      own_id)
     return 0;
   std::fprintf(stderr, "window: X error %d in request %d.%d (resource 0x%lx), passed over\n",
                static_cast<int>(e->error_code), static_cast<int>(e->request_code),
@@ -53,14 +54,21 @@ void report_x_errors_instead_of_exiting() {
   if (auto set = reinterpret_cast<setter>(dlsym(xlib, "XSetErrorHandler"))) set(report);
   using io_handler = int (*)(Display*);
   using io_setter = io_handler (*)(io_handler);
-  if (auto set = reinterpret_cast<io_setter>(dlsym(xlib, "XSetIOErrorHandler"))) set(connection_lost);
+  if (auto set = reinterpret_cast<io_setter>(dlsym(xlib, "XSetIOErrorHandler")))
+    set(connection_lost);
 }
 
-void end_at_hang_up_when_x_goes(bool on) { end_as_hang_up = on; }
+void end_at_hang_up_when_x_goes(bool on) {
+  end_as_hang_up = on;
+}
 
-bool x_connection_lost() { return lost; }
+bool x_connection_lost() {
+  return lost;
+}
 
-void own_window(unsigned long id) { own_id = id; }
+void own_window(unsigned long id) {
+  own_id = id;
+}
 
 bool destroys_window(const SDL_SysWMmsg* msg, unsigned long id) {
 #if defined(SDL_VIDEO_DRIVER_X11)
