@@ -1,9 +1,9 @@
 // How the window host gets the picture onto the screen: one small interface
-// with two ways behind it. The renderer sends the picture to the graphics
-// card as a texture and lets it scale; the surface scales the picture into
-// the window's own pixels in the processor and sends only the band of lines
-// that changed. Both take the picture (console/picture.h) and the area a
-// frame changed, and convert only that.
+// with two ways behind it. The renderer sends the changed area of the picture
+// to the graphics card as part of a texture and lets the card scale; the
+// surface scales the picture into the window's own pixels in the processor,
+// computing and sending only the window pixels that a change reaches. Both
+// take the picture (console/picture.h) and the area a frame changed.
 #pragma once
 
 #include <SDL_render.h>
