@@ -110,7 +110,10 @@ cp437_text to_cp437(std::string_view utf8) {
       continue;
     }
     if (cp) {
-      if (const auto byte = console::unicode_to_cp437(*cp)) {
+      // The glyphs of the control bytes (☺ ♪ ◙ ...) are no text: no key
+      // types them, and a list file would take ◙ for a line end.
+      const auto byte = console::unicode_to_cp437(*cp);
+      if (byte && *byte >= 0x20) {
         out.text.push_back(static_cast<char>(*byte));
         continue;
       }
