@@ -12,6 +12,9 @@ trap 'kill "${pid:-}" 2>/dev/null || true; stop_x; rm -rf "$work"' EXIT
 start_x "$work"
 # Pixels of one colour in a box of a screenshot.
 count() { im "$1" -crop "$2" -fill black +opaque "#$3" -fill white -opaque "#$3" -format "%[fx:mean*w*h]" info:; }
+introduction() { [ "$(count "$1" 300x14+100+14 55FF55)" -gt 100 ]; }
+scene() { [ "$(pixel "$1" 400 200)" = 0000AA ]; }
+end_prompt() { [ "$(count "$1" 336x14+144+336 FFFFFF)" -gt 100 ]; }
 
 cd "$work"
 "$numra" 2>"$work/err" &
@@ -20,29 +23,19 @@ win="$(window_of "$pid")"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 wait_for_size "$win" 933x700
 
-sleep 0.3
-shot numra-001.png
-[ "$(im numra-001.png -format '%wx%h' info:)" = 640x350 ]
 # The title (row 2) is light green; the rest of the page is black.
-[ "$(count numra-001.png 300x14+100+14 55FF55)" -gt 100 ]
-[ "$(pixel numra-001.png 600 300)" = 000000 ]
+shot_until numra introduction || { echo "no introduction"; exit 1; }
+[ "$(im "$last" -format '%wx%h' info:)" = 640x350 ]
+[ "$(pixel "$last" 600 300)" = 000000 ]
 
 # Enter: the scene picture with its blue listing.
 xdotool key Return
-sleep 1.5
-shot numra-002.png
-[ "$(pixel numra-002.png 400 200)" = 0000AA ]
+shot_until numra scene || { echo "no scene picture after Enter"; exit 1; }
 
 # Esc in the animation: the end prompt on row 25 in bright white, once the
 # frame in progress has had its time (at most one second).
 xdotool key Escape
-prompt=0
-for n in 3 4 5 6 7 8 9; do
-  sleep 0.4
-  shot "numra-00$n.png"
-  if [ "$(count "numra-00$n.png" 336x14+144+336 FFFFFF)" -gt 100 ]; then prompt=1; break; fi
-done
-[ "$prompt" -eq 1 ] || { echo "no end prompt after Esc"; exit 1; }
+shot_until numra end_prompt || { echo "no end prompt after Esc"; exit 1; }
 
 # Esc at the end prompt ends numra.
 xdotool key Escape

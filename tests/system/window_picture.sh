@@ -13,15 +13,25 @@ cd "$work"
 start_probe
 wait_for_size "$win" 933x700
 
+# The window's picture in FILE once two taken a tenth of a second apart agree.
+settled() {  # file
+  import -window "$win" "$1"
+  for _ in $(seq 50); do
+    sleep 0.1
+    import -window "$win" "$work/next.png"
+    [ "$(differing_pixels "$1" "$work/next.png")" = 0 ] && return 0
+    mv "$work/next.png" "$1"
+  done
+  echo "the window's picture did not settle"; return 1
+}
+
 same_as_whole() {  # label: the window now, and after a resize forces a whole redraw
-  sleep 0.4
-  import -window "$win" "$work/parts.png"
+  settled "$work/parts.png"
   xdotool windowsize "$win" 934 700
   wait_for_size "$win" 934x700
   xdotool windowsize "$win" 933 700
   wait_for_size "$win" 933x700
-  sleep 0.4
-  import -window "$win" "$work/whole.png"
+  settled "$work/whole.png"
   local d
   d="$(differing_pixels "$work/parts.png" "$work/whole.png")"
   echo "$1: $d pixels differ from the whole picture drawn again"

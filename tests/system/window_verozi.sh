@@ -30,14 +30,12 @@ col="$(for x in $(seq 80 200); do [ "$(pixel verozi-001.png "$x" 7)" = 000000 ] 
 for y in 0 13; do [ "$(pixel verozi-001.png "$col" "$y")" = 000000 ]; done
 
 # F2 opens the File menu (the screen changes); Esc closes it again.
+changed() { [ "$(differing_pixels verozi-001.png "$1")" != 0 ]; }
+main_screen() { [ "$(differing_pixels verozi-001.png "$1")" = 0 ]; }
 xdotool key F2
-sleep 0.3
-shot verozi-002.png
-[ "$(differing_pixels verozi-001.png verozi-002.png)" != 0 ]
+shot_until verozi changed || { echo "F2 did not open the File menu"; exit 1; }
 xdotool key Escape
-sleep 0.3
-shot verozi-003.png
-[ "$(differing_pixels verozi-001.png verozi-003.png)" = 0 ]
+shot_until verozi main_screen || { echo "Esc did not close the File menu"; exit 1; }
 
 # A text field (F6): the cursor blinks, and nothing else on the screen moves.
 xdotool key F6
@@ -63,7 +61,7 @@ done
 echo "a blink changed $blinked pixels of the window"
 [ "$blinked" -lt 400 ]
 xdotool key Escape
-sleep 0.3
+shot_until verozi main_screen || { echo "Esc did not leave the text field"; exit 1; }
 
 # Alt+Enter: fullscreen and back.
 xdotool key alt+Return

@@ -64,6 +64,23 @@ shot() {
   echo "no screenshot $1"; cat "${2:-$work/err}"; return 1
 }
 
+# Screenshots until one passes the check, at most 50 a tenth of a second
+# apart (the sanitizers' build on a busy machine is slow); the passing one's
+# name is in $last. The program numbers them PREFIX-001.png on, in the
+# current folder.
+shot_until() {  # prefix, check: a command given the screenshot's name
+  local prefix="$1" taken
+  shift
+  for _ in $(seq 50); do
+    taken="$(find . -maxdepth 1 -name "$prefix-[0-9][0-9][0-9].png" | wc -l)"
+    last="$(printf '%s-%03d.png' "$prefix" $((taken + 1)))"
+    shot "$last"
+    "$@" "$last" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # The window probe prints a line for each key it has taken, in $work/out.
 lines() { wc -l <"$work/out"; }
 wait_lines() {  # waits until the probe has printed N lines
