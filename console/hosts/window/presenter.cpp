@@ -25,8 +25,8 @@ bool gl_done_by_processor(const SDL_RendererInfo& info) {
   using get_string_fn = const unsigned char* (*)(unsigned int);
   auto get_string = reinterpret_cast<get_string_fn>(SDL_GL_GetProcAddress("glGetString"));
   if (!get_string) return false;
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  const unsigned char* renderer = get_string(kGlRenderer);
+  constexpr unsigned int gl_renderer = 0x1F01;
+  const unsigned char* renderer = get_string(gl_renderer);
   const std::string r = renderer ? reinterpret_cast<const char*>(renderer) : "";
   for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
     if (r.find(soft) != std::string::npos) return true;

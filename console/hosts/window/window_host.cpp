@@ -67,12 +67,12 @@ void start_video() {
 // A blocking wait is cut into slices of this length, so that a signal (which
 // does not wake the event wait) is noticed soon; idle, that is two wake-ups a
 // second and no CPU worth measuring.
-constexpr double kSliceS = 0.5;
+constexpr double wait_slice_s = 0.5;
 // How long the title tells where a screenshot went.
-constexpr double kTitleNoticeS = 2.5;
+constexpr double title_notice_s = 2.5;
 // The bell: a short square tone, as from the PC's speaker.
-constexpr int kBeepRate = 22050;
-constexpr double kBeepHz = 800, kBeepS = 0.15;
+constexpr int beep_rate = 22050;
+constexpr double beep_hz = 800, beep_s = 0.15;
 
 // The machine's own monotonic clock; the event wait blocks for real.
 class real_clock final : public window_clock {
@@ -184,12 +184,12 @@ class window_host final : public host {
   void beep() override {
     if (!audio_) open_audio();
     if (!audio_) return;
-    std::vector<std::int16_t> tone(static_cast<std::size_t>(kBeepRate * kBeepS));
+    std::vector<std::int16_t> tone(static_cast<std::size_t>(beep_rate * beep_s));
     for (std::size_t i = 0; i < tone.size(); ++i)
-      tone[i] = (static_cast<int>(static_cast<double>(i) * 2 * kBeepHz / kBeepRate) & 1) ? 3000 : -3000;
+      tone[i] = (static_cast<int>(static_cast<double>(i) * 2 * beep_hz / beep_rate) & 1) ? 3000 : -3000;
     SDL_QueueAudio(audio_, tone.data(), static_cast<Uint32>(tone.size() * sizeof tone[0]));
     SDL_PauseAudioDevice(audio_, 0);
-    audio_close_s_ = real_now() + kBeepS + 0.2;
+    audio_close_s_ = real_now() + beep_s + 0.2;
   }
 
   void mode_changed(screen_mode) override { redraw_ = true; }
@@ -289,7 +289,7 @@ class window_host final : public host {
   // One blocking wait for events, at most until real time `until_s` and at
   // most one slice; then every event that waits is handled.
   void wait_for_events(double until_s) {
-    const double left = real_->block_for(until_s, kSliceS);
+    const double left = real_->block_for(until_s, wait_slice_s);
     SDL_Event ev;
     const int ms = left <= 0 ? 0 : static_cast<int>(std::ceil(left * 1000.0));
     if (ms > 0 ? SDL_WaitEventTimeout(&ev, ms) : SDL_PollEvent(&ev)) {
@@ -420,7 +420,7 @@ class window_host final : public host {
       title_notice_ = "kunde inte spara bilden";
       std::fprintf(stderr, "%s: %s\n", title_.c_str(), e.what());
     }
-    title_notice_until_s_ = real_now() + kTitleNoticeS;
+    title_notice_until_s_ = real_now() + title_notice_s;
     update_title();
   }
 
@@ -452,7 +452,7 @@ class window_host final : public host {
       return;
     }
     SDL_AudioSpec want{};
-    want.freq = kBeepRate;
+    want.freq = beep_rate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 1024;

@@ -18,10 +18,10 @@ std::atomic<unsigned long> own_id{0};
 
 // A message to a window that is already gone (X_SendEvent is request 25)
 // harms nothing: it is the wake-up race, and is passed over in silence.
-constexpr unsigned char kSendEvent = 25;
+constexpr unsigned char send_event_request = 25;
 
 int report(Display*, XErrorEvent* e) {
-  if (e->error_code == BadWindow && e->request_code == kSendEvent) return 0;
+  if (e->error_code == BadWindow && e->request_code == send_event_request) return 0;
   if ((e->error_code == BadWindow || e->error_code == BadDrawable) && e->resourceid == own_id &&
       own_id)
     return 0;
