@@ -13,14 +13,21 @@ cd "$work"
 start_probe
 wait_for_size "$win" 933x700
 
-# The window's picture in FILE once two taken a tenth of a second apart agree.
+# The window's picture in FILE once it has stood unchanged for three tenths
+# of a second (a busy machine can be slow to present a frame).
 settled() {  # file
+  local same=0
   import -window "$win" "$1"
   for _ in $(seq 50); do
     sleep 0.1
     import -window "$win" "$work/next.png"
-    [ "$(differing_pixels "$1" "$work/next.png")" = 0 ] && return 0
-    mv "$work/next.png" "$1"
+    if [ "$(differing_pixels "$1" "$work/next.png")" = 0 ]; then
+      same=$((same + 1))
+      [ "$same" -ge 3 ] && return 0
+    else
+      same=0
+      mv "$work/next.png" "$1"
+    fi
   done
   echo "the window's picture did not settle"; return 1
 }
