@@ -31,7 +31,7 @@ constexpr std::array<std::uint64_t, 256> spread_bits() {
       if (b & (0x80u >> bit)) t[b] |= std::uint64_t{1} << (8 * bit);
   return t;
 }
-constexpr std::array<std::uint64_t, 256> kSpread = spread_bits();
+constexpr std::array<std::uint64_t, 256> spread_byte = spread_bits();
 
 // Pixel row y of the EGA memory into `out` (640 values).
 void render_graphics_row(const ega_memory& ega, int y, std::uint8_t* out) {
@@ -39,8 +39,8 @@ void render_graphics_row(const ega_memory& ega, int y, std::uint8_t* out) {
   const auto first = static_cast<std::size_t>(y) * ega_bytes_per_row;
   for (std::size_t offset = first; offset < first + ega_bytes_per_row; ++offset, out += 8) {
     const std::uint64_t eight =
-        kSpread[ega.planes[0][offset]] | kSpread[ega.planes[1][offset]] << 1 |
-        kSpread[ega.planes[2][offset]] << 2 | kSpread[ega.planes[3][offset]] << 3;
+        spread_byte[ega.planes[0][offset]] | spread_byte[ega.planes[1][offset]] << 1 |
+        spread_byte[ega.planes[2][offset]] << 2 | spread_byte[ega.planes[3][offset]] << 3;
     std::memcpy(out, &eight, sizeof eight);
   }
 }
