@@ -338,6 +338,80 @@ async function verozi(browser, base, sizes) {
   await context.close();
 }
 
+// The page's own keys: a screenshot is the program's 640 x 350 picture; keys
+// typed while paused do not reach the program; Alt+2 stands in for F2.
+async function pageKeys(browser, base) {
+  const folder = fs.mkdtempSync(path.join(out, 'keys-'));
+  const pictures = headless(process.env.VEROZI, folder, 'snapshot main F2 snapshot menu', { CONSOLE_CLOCK: '10:00:00' });
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 800 });
+  // What the page hands to the browser to download, kept to be looked at.
+  await page.evaluateOnNewDocument(() => {
+    window.vnDownloads = [];
+    const make = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+      window.vnDownloads.push(blob);
+      return make(blob);
+    };
+  });
+  await page.goto(`${base}/verozi.html?clock=10:00:00`);
+  await firstScreenSeconds(page);
+  await page.focus('#screen');
+  const main = path.join(pictures, 'main.png');
+  check('keys: the main screen', !(await showing(page, main, 10000)));
+
+  await page.keyboard.press('F12');
+  await page.waitForFunction(() => window.vnDownloads.length === 1, { timeout: 5000 }).catch(() => {});
+  const shot = await page.evaluate(async () => {
+    const blob = window.vnDownloads[0];
+    if (!blob) return null;
+    const bitmap = await createImageBitmap(blob);
+    const c = document.createElement('canvas');
+    c.width = bitmap.width;
+    c.height = bitmap.height;
+    c.getContext('2d').drawImage(bitmap, 0, 0);
+    return { type: blob.type, w: bitmap.width, h: bitmap.height, url: c.toDataURL() };
+  });
+  let same = false;
+  if (shot && shot.w === 640 && shot.h === 350) {
+    const file = path.join(folder, 'shot.png');
+    fs.writeFileSync(file, Buffer.from(shot.url.split(',')[1], 'base64'));
+    // The screenshot against the headless picture, through a canvas of its own.
+    same = !(await page.evaluate(async (a, b) => {
+      const pixels = async (data) => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + data;
+        await image.decode();
+        const c = document.createElement('canvas');
+        c.width = 640;
+        c.height = 350;
+        c.getContext('2d').drawImage(image, 0, 0);
+        return c.getContext('2d').getImageData(0, 0, 640, 350).data;
+      };
+      const x = await pixels(a), y = await pixels(b);
+      return x.some((v, i) => v !== y[i]);
+    }, fs.readFileSync(file).toString('base64'), fs.readFileSync(main).toString('base64')));
+  }
+  check('keys: F12 downloads a PNG of the program\'s own 640 x 350 picture', same && shot.type === 'image/png',
+        shot ? `${shot.type} ${shot.w} x ${shot.h}` : 'nothing downloaded');
+
+  await page.keyboard.press('Pause');
+  const paused = await page.$eval('#status', (e) => e.textContent);
+  await page.keyboard.press('F2');
+  await page.keyboard.press('Pause');
+  const ignored = await differences(page, main);
+  check('keys: Pause pauses, and a key typed meanwhile does not reach the program',
+        paused.startsWith('Paus') && !ignored, `${paused}; ${ignored}`);
+
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('2');
+  await page.keyboard.up('Alt');
+  const menu = await showing(page, path.join(pictures, 'menu.png'), 10000);
+  check('keys: Alt+2 stands in for F2', !menu, menu);
+  await context.close();
+}
+
 async function numra(browser, base, sizes) {
   const folder = fs.mkdtempSync(path.join(out, 'numra-'));
   // The first guess is asked for once the opening has played (about 25 s).
@@ -372,6 +446,7 @@ async function numra(browser, base, sizes) {
   const sizes = {};
   try {
     await verozi(browser, base, sizes);
+    await pageKeys(browser, base);
     await numra(browser, base, sizes);
     let total = 0;
     for (const [program, files] of Object.entries(sizes)) {
