@@ -175,7 +175,9 @@ picture_area picture::draw(const screen_model& screen, bool cursor_lit) {
       area = {left, top, left + glyph_width, top + glyph_height};
     }
   } else if (drawn_ && mode_ == screen_mode::graphics && screen.mode == screen_mode::graphics &&
-             screen.ega && !planes_.empty()) {
+             screen.ega && !planes_.empty() && !screen.cursor.shown && !cursor_.shown) {
+    // Rows from the planes alone; a shown cursor (numra's guess) is drawn
+    // over them, so frames with one, or with one just gone, are drawn whole.
     area = draw_changed_rows(*screen.ega);
   } else {
     render_screen(screen, cursor_lit, next_);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace console {
 void PrintTo(const picture_area& a, std::ostream* os) {
@@ -56,6 +58,27 @@ TEST(picture_frames, the_cursors_blink_alone_redraws_its_cell) {
   ++s.generation;
   p.draw(s, true);
   EXPECT_TRUE(p.draw(s, false).empty());
+}
+
+// numra's guess is typed behind a blinking cursor in graphics mode: a new
+// frame, or the blink alone, shows it as the whole screen drawn anew does.
+TEST(picture_frames, the_cursor_stays_in_the_graphics_frames_after_the_first) {
+  console::screen_model s = graphics_screen();
+  s.cursor = {3, 28, true};
+  console::picture p;
+  p.draw(s, true);
+  const int x = 27 * 8, y = 2 * 14 + 11;  // the cursor's first lit pixel
+  s.ega->set_pixel(5, y, 12);              // typed on the cursor's row
+  ++s.generation;
+  p.draw(s, true);
+  EXPECT_EQ(7, p.at(x, y));
+  p.draw(s, false);
+  EXPECT_EQ(0, p.at(x, y));
+  p.draw(s, true);
+  EXPECT_EQ(7, p.at(x, y));
+  std::vector<std::uint8_t> whole(console::picture_pixels);
+  console::render_screen(s, true, whole);
+  EXPECT_TRUE(std::equal(whole.begin(), whole.end(), p.indices().begin()));
 }
 
 TEST(picture_frames, a_change_of_mode_is_seen_even_in_the_same_generation) {
