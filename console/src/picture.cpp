@@ -154,6 +154,39 @@ picture_area picture::draw_changed_rows(const ega_memory& ega) {
   return area.empty() ? picture_area{} : area;
 }
 
+namespace {
+
+picture_area joined(const picture_area& a, const picture_area& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+// The cursor's scan lines in its cell, or an empty area where none is drawn.
+picture_area cursor_lines(const cursor_state& c, bool lit) {
+  if (!lit || !c.shown || c.row < 1 || c.row > screen_rows || c.column < 1 ||
+      c.column > screen_columns)
+    return {};
+  const int left = (c.column - 1) * glyph_width, top = (c.row - 1) * glyph_height;
+  return {left, top + cursor_top_line, left + glyph_width, top + cursor_bottom_line + 1};
+}
+
+}  // namespace
+
+// The cursor stands over the EGA memory, not in it: the rows it covered come
+// back from the memory, and it is drawn again where it stands now.
+picture_area picture::redraw_graphics_cursor(const screen_model& screen, bool cursor_lit) {
+  const picture_area before = cursor_lines(cursor_, lit_);
+  for (int y = before.top; y < before.bottom; ++y)
+    render_graphics_row(*screen.ega, y, &pixels_[static_cast<std::size_t>(y) * ega_width]);
+  const picture_area now = cursor_lines(screen.cursor, cursor_lit);
+  for (int y = now.top; y < now.bottom; ++y)
+    std::fill_n(&pixels_[static_cast<std::size_t>(y) * ega_width + now.left], glyph_width,
+                static_cast<std::uint8_t>(screen.fg & 15));
+  return joined(before, now);
+}
+
 void picture::keep_planes(const screen_model& screen) {
   if (screen.mode != screen_mode::graphics || !screen.ega) return;
   planes_.resize(4 * static_cast<std::size_t>(ega_visible_bytes));
@@ -179,6 +212,7 @@ picture_area picture::draw(const screen_model& screen, bool cursor_lit) {
     // Rows from the planes alone; a shown cursor (numra's guess) is drawn
     // over them, so frames with one, or with one just gone, are drawn whole.
     area = draw_changed_rows(*screen.ega);
+    area = joined(area, redraw_graphics_cursor(screen, cursor_lit));
   } else {
     render_screen(screen, cursor_lit, next_);
     area = drawn_ ? changed_area(pixels_, next_) : picture_area::whole();

@@ -42,6 +42,45 @@ TEST(picture_frames, a_frame_changes_the_area_around_what_changed_and_nothing_el
   EXPECT_TRUE(p.draw(s, true).empty());
 }
 
+// From frame to frame in graphics mode the picture must stay what a whole
+// render of the screen gives, the cursor drawn over the memory included.
+TEST(picture_frames, the_cursor_over_a_graphics_picture_blinks_moves_and_goes) {
+  console::screen_model s = graphics_screen();
+  s.fg = 14;
+  for (int x = 0; x < 640; ++x) s.ega->set_pixel(x, 39, 1);  // under the cursor's line
+  s.cursor = {3, 28, true};
+  console::picture p;
+  std::vector<std::uint8_t> whole(console::picture_pixels);
+  auto agrees = [&](bool lit) {
+    console::render_screen(s, lit, whole);
+    return std::equal(whole.begin(), whole.end(), p.indices().begin());
+  };
+  p.draw(s, true);
+  ASSERT_TRUE(agrees(true));
+  struct step {
+    const char* what;
+    int row, column;
+    bool shown, lit, ega_change;
+  };
+  const step steps[] = {
+      {"the blink goes dark", 3, 28, true, false, false},
+      {"and lit again", 3, 28, true, true, false},
+      {"the cursor moves on as a letter is typed", 3, 29, true, true, true},
+      {"the cursor is taken away", 3, 29, false, true, false},
+      {"and shown again two rows down", 5, 2, true, true, false},
+  };
+  for (const step& st : steps) {
+    s.cursor = {st.row, st.column, st.shown};
+    if (st.ega_change) {
+      s.ega->set_pixel(220, 30, 15);
+      ++s.generation;
+    }
+    const picture_area changed = p.draw(s, st.lit);
+    EXPECT_TRUE(agrees(st.lit)) << st.what;
+    EXPECT_FALSE(changed.empty()) << st.what;
+  }
+}
+
 TEST(picture_frames, the_cursors_blink_alone_redraws_its_cell) {
   console::screen_model s;
   s.at(0, 3, 5) = {'_', 7, 1};

@@ -67,6 +67,7 @@ class picture {
  private:
   bool same_planes_row(const ega_memory& ega, int y) const;
   picture_area draw_changed_rows(const ega_memory& ega);
+  picture_area redraw_graphics_cursor(const screen_model& screen, bool cursor_lit);
   void keep_planes(const screen_model& screen);
 
   std::vector<std::uint8_t> pixels_, next_;
