@@ -208,9 +208,9 @@ picture_area picture::draw(const screen_model& screen, bool cursor_lit) {
       area = {left, top, left + glyph_width, top + glyph_height};
     }
   } else if (drawn_ && mode_ == screen_mode::graphics && screen.mode == screen_mode::graphics &&
-             screen.ega && !planes_.empty() && !screen.cursor.shown && !cursor_.shown) {
-    // Rows from the planes alone; a shown cursor (numra's guess) is drawn
-    // over them, so frames with one, or with one just gone, are drawn whole.
+             screen.ega && !planes_.empty()) {
+    // Rows from the planes alone, then the cursor (numra's guess) over them:
+    // a blink redraws two lines of one cell, not the whole picture.
     area = draw_changed_rows(*screen.ega);
     area = joined(area, redraw_graphics_cursor(screen, cursor_lit));
   } else {
