@@ -14,7 +14,8 @@ namespace {
 void record(benchmark::State& state, int block_size) {
   std::vector<std::uint8_t> picture(static_cast<std::size_t>(console::ega_width) *
                                     console::ega_height);
-  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint8_t>(i / 7 % 16);
+  for (std::size_t i = 0; i < picture.size(); ++i)
+    picture[i] = static_cast<std::uint8_t>(i / 7 % 16);
   console::gif_recorder recorder(::open("/dev/null", O_WRONLY), 0);
   double t = 0;
   int x = 0, colour = 0;

@@ -22,9 +22,7 @@ void require(bool condition) {
 }
 
 // The round trip needs no capitals.
-std::string unchanged(const std::string& text) {
-  return text;
-}
+std::string unchanged(const std::string& text) { return text; }
 
 lf::read_result read(std::string_view bytes, lf::format f) {
   return f == lf::format::kvtml ? lf::read_kvtml(bytes, {}) : lf::read_delimited(bytes, f);
@@ -32,12 +30,9 @@ lf::read_result read(std::string_view bytes, lf::format f) {
 
 std::string write(const std::vector<verozi::question_pair>& pairs, lf::format f) {
   switch (f) {
-    case lf::format::csv:
-      return lf::write_csv(pairs);
-    case lf::format::tsv:
-      return lf::write_tsv(pairs);
-    case lf::format::kvtml:
-      break;
+    case lf::format::csv: return lf::write_csv(pairs);
+    case lf::format::tsv: return lf::write_tsv(pairs);
+    case lf::format::kvtml: break;
   }
   return lf::write_kvtml(pairs, "fuzz");
 }

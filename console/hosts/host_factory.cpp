@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "headless/headless_host.h"
 #include "console/program_clock.h"
+#include "headless/headless_host.h"
 #include "teaching/teaching_host.h"
 #include "terminal/terminal_host.h"
 #include "window/window_host.h"
@@ -18,10 +18,8 @@ std::unique_ptr<host> make_inner_host(const host_choice& preferred) {
   switch (preferred.kind) {
     case host_kind::headless:
       return std::make_unique<headless::headless_host>(headless::options_from_environment());
-    case host_kind::window:
-      return window::make_window_host(preferred.window_title);
-    case host_kind::terminal:
-      break;
+    case host_kind::window: return window::make_window_host(preferred.window_title);
+    case host_kind::terminal: break;
   }
   return terminal::make_terminal_host();
 }

@@ -45,21 +45,23 @@ void console::put_char(std::uint8_t ch) {
 
 void console::new_line() {
   screen_.cursor.column = 1;
-  if (screen_.cursor.row < screen_rows) ++screen_.cursor.row; else scroll_up();
+  if (screen_.cursor.row < screen_rows) ++screen_.cursor.row;
+  else scroll_up();
 }
 
 void console::scroll_up() {
   auto& p = screen_.pages[0];
   std::copy(p.begin() + screen_columns, p.end(), p.begin());
   for (int c = 1; c <= screen_columns; ++c)
-    screen_.at(0, screen_rows, c) = cell{' ', static_cast<std::uint8_t>(screen_.fg),
-                                         static_cast<std::uint8_t>(screen_.bg)};
+    screen_.at(0, screen_rows, c) =
+        cell{' ', static_cast<std::uint8_t>(screen_.fg), static_cast<std::uint8_t>(screen_.bg)};
   if (screen_.mode == screen_mode::graphics) {
     auto& ega = *screen_.ega;
     constexpr int row_bytes = ega_bytes_per_row * glyph_height;
     for (auto& plane : ega.planes) {
       std::copy(plane.begin() + row_bytes, plane.begin() + ega_visible_bytes, plane.begin());
-      std::fill(plane.begin() + ega_visible_bytes - row_bytes, plane.begin() + ega_visible_bytes, 0);
+      std::fill(plane.begin() + ega_visible_bytes - row_bytes, plane.begin() + ega_visible_bytes,
+                0);
     }
   }
 }
@@ -72,7 +74,8 @@ void console::write_text(std::string_view cp437, bool nl) {
 }
 
 void console::clear_screen() {
-  const cell blank{' ', static_cast<std::uint8_t>(screen_.fg), static_cast<std::uint8_t>(screen_.bg)};
+  const cell blank{' ', static_cast<std::uint8_t>(screen_.fg),
+                   static_cast<std::uint8_t>(screen_.bg)};
   screen_.pages[0].fill(blank);
   if (screen_.mode == screen_mode::graphics) screen_.ega->clear_visible(screen_.bg);
   screen_.cursor.row = 1;
@@ -81,7 +84,8 @@ void console::clear_screen() {
 }
 
 void console::copy_page(int from, int to) {
-  screen_.pages[static_cast<std::size_t>(to & 1)] = screen_.pages[static_cast<std::size_t>(from & 1)];
+  screen_.pages[static_cast<std::size_t>(to & 1)] =
+      screen_.pages[static_cast<std::size_t>(from & 1)];
   ++screen_.generation;
 }
 

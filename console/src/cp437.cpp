@@ -8,6 +8,7 @@ namespace console {
 namespace {
 
 // Code point of every code page 437 byte, in byte order.
+// clang-format off
 constexpr std::array<char32_t, 256> unicode_of_byte = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -42,6 +43,7 @@ constexpr std::array<char32_t, 256> unicode_of_byte = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 const std::unordered_map<char32_t, std::uint8_t>& reverse_table() {
   static const auto table = [] {
@@ -109,7 +111,8 @@ std::optional<char32_t> next_utf8(std::string_view& text) {
   text.remove_prefix(len);
   // Overlong forms and surrogates are not text.
   static constexpr char32_t least_for_length[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < least_for_length[len] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
+  if (c < least_for_length[len] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)
+    return std::nullopt;
   return c;
 }
 

@@ -10,7 +10,8 @@ void ega_memory::set_pixel(int x, int y, int colour) {
   const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
   for (int p = 0; p < 4; ++p) {
     auto& byte = planes[static_cast<std::size_t>(p)][static_cast<std::size_t>(offset)];
-    if (colour & (1 << p)) byte |= bit; else byte &= static_cast<std::uint8_t>(~bit);
+    if (colour & (1 << p)) byte |= bit;
+    else byte &= static_cast<std::uint8_t>(~bit);
   }
 }
 
@@ -20,14 +21,16 @@ int ega_memory::get_pixel(int x, int y) const {
   const int bit = 0x80 >> (x % 8);
   int colour = 0;
   for (int p = 0; p < 4; ++p)
-    if (planes[static_cast<std::size_t>(p)][static_cast<std::size_t>(offset)] & bit) colour |= 1 << p;
+    if (planes[static_cast<std::size_t>(p)][static_cast<std::size_t>(offset)] & bit)
+      colour |= 1 << p;
   return colour;
 }
 
 void ega_memory::clear_visible(int colour) {
   for (int p = 0; p < 4; ++p) {
     const std::uint8_t fill = (colour & (1 << p)) ? 0xFF : 0x00;
-    for (int i = 0; i < ega_visible_bytes; ++i) planes[static_cast<std::size_t>(p)][static_cast<std::size_t>(i)] = fill;
+    for (int i = 0; i < ega_visible_bytes; ++i)
+      planes[static_cast<std::size_t>(p)][static_cast<std::size_t>(i)] = fill;
   }
 }
 
@@ -44,8 +47,14 @@ std::uint16_t draw_line(ega_memory& ega, int x0, int y0, int x1, int y1, int col
     style = static_cast<std::uint16_t>((style << 1) | (style >> 15));
     if (x0 == x1 && y0 == y1) break;
     const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x0 += sx; }
-    if (e2 <= dx) { err += dx; y0 += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
   }
   return style;
 }

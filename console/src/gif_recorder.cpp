@@ -37,7 +37,8 @@ struct rectangle {
 };
 
 // The smallest rectangle holding every pixel in which a and b differ.
-rectangle changed_rectangle(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+rectangle changed_rectangle(const std::vector<std::uint8_t>& a,
+                            const std::vector<std::uint8_t>& b) {
   int top = gif_height, bottom = -1, left = gif_width, right = -1;
   for (int y = 0; y < gif_height; ++y) {
     const std::uint8_t* ra = a.data() + static_cast<std::size_t>(y) * gif_width;
@@ -90,7 +91,8 @@ void scale_to_four_by_three(std::span<const std::uint8_t> indices, std::vector<s
   }
 }
 
-gif_recorder::gif_recorder(int fd, double start_s) : gif_(std::make_unique<gif_file>()), start_s_(start_s) {
+gif_recorder::gif_recorder(int fd, double start_s)
+    : gif_(std::make_unique<gif_file>()), start_s_(start_s) {
   gif_->fd = fd;
   int error = 0;
   gif_->gif = EGifOpen(gif_.get(), &gif_file::write_out, &error);

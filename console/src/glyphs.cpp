@@ -19,9 +19,11 @@ void draw_glyph(ega_memory& ega, int row, int column, std::uint8_t cp437, int co
   // glyph's bits in the planes the colour has and nothing in the others.
   const glyph_bitmap& g = glyph_of(cp437);
   for (int r = 0; r < glyph_height; ++r) {
-    const auto offset = static_cast<std::size_t>(((row - 1) * glyph_height + r) * ega_bytes_per_row + (column - 1));
+    const auto offset =
+        static_cast<std::size_t>(((row - 1) * glyph_height + r) * ega_bytes_per_row + (column - 1));
     for (int p = 0; p < 4; ++p)
-      ega.planes[static_cast<std::size_t>(p)][offset] = (colour & (1 << p)) ? g[static_cast<std::size_t>(r)] : 0;
+      ega.planes[static_cast<std::size_t>(p)][offset] =
+          (colour & (1 << p)) ? g[static_cast<std::size_t>(r)] : 0;
   }
 }
 

@@ -14,6 +14,7 @@ struct named_key {
 };
 
 const std::array<named_key, 24>& names() {
+  // clang-format off
   static const std::array<named_key, 24> table = {{
       {"F1", f1}, {"F2", f2}, {"F3", f3}, {"F4", f4}, {"F5", f5},
       {"F6", f6}, {"F7", f7}, {"F8", f8}, {"F9", f9}, {"F10", f10},
@@ -22,6 +23,7 @@ const std::array<named_key, 24>& names() {
       {"Ins", ins}, {"Del", del}, {"Enter", enter}, {"Esc", esc},
       {"Backspace", backspace}, {"Tab", tab},
   }};
+  // clang-format on
   return table;
 }
 

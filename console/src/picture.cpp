@@ -94,8 +94,7 @@ void render_screen(const screen_model& screen, bool cursor_lit, std::span<std::u
         std::fill_n(&pixels[static_cast<std::size_t>(((c.row - 1) * glyph_height + r) * ega_width +
                                                      (c.column - 1) * glyph_width)],
                     glyph_width, static_cast<std::uint8_t>(screen.fg & 15));
-  } else
-    render_text(screen, cursor_lit, pixels);
+  } else render_text(screen, cursor_lit, pixels);
 }
 
 picture_area changed_area(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {

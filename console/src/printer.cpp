@@ -206,7 +206,8 @@ void printer::finish(const std::function<void()>& check_end) {
   const double deadline_s = system_time::monotonic_seconds() + timeout_s_;
 
   // A spooler that exits early must not kill us with SIGPIPE.
-  struct sigaction ignore{}, old{};
+  struct sigaction ignore {
+  }, old{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &old);
   write_result written = write_result::closed;

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
       }
       out << "}},  // " << b << (have ? "" : " (box)") << "\n";
     }
-    out << "}};\n\nconst std::vector<std::uint8_t> stand_ins = {\n" << missing.str() << "};\n\n"
+    out << "}};\n\nconst std::vector<std::uint8_t> stand_ins = {\n"
+        << missing.str() << "};\n\n"
         << "}  // namespace console::font_data\n";
     std::ofstream file(argv[2], std::ios::binary);
     file << out.str();

@@ -15,9 +15,9 @@
 namespace console::psf {
 
 struct font {
-  int height = 0;                                  // rows of a glyph, 8 pixels wide
-  std::vector<std::vector<std::uint8_t>> glyphs;   // rows top first, bit 7 leftmost
-  std::map<char32_t, std::size_t> glyph_of;        // code point -> glyph index
+  int height = 0;                                 // rows of a glyph, 8 pixels wide
+  std::vector<std::vector<std::uint8_t>> glyphs;  // rows top first, bit 7 leftmost
+  std::map<char32_t, std::size_t> glyph_of;       // code point -> glyph index
 };
 
 inline std::vector<std::uint8_t> read_gzip(const std::string& path) {
@@ -49,7 +49,8 @@ inline font parse_psf1(const std::vector<std::uint8_t>& data) {
   f.height = data[3];
   const std::size_t count = (mode & 1) ? 512 : 256;
   const std::size_t glyph_bytes = static_cast<std::size_t>(f.height);
-  if (f.height == 0 || data.size() < 4 + count * glyph_bytes) throw std::runtime_error("PSF1 font cut short");
+  if (f.height == 0 || data.size() < 4 + count * glyph_bytes)
+    throw std::runtime_error("PSF1 font cut short");
   for (std::size_t g = 0; g < count; ++g) {
     const auto* start = data.data() + 4 + g * glyph_bytes;
     f.glyphs.emplace_back(start, start + glyph_bytes);

@@ -31,13 +31,9 @@ using bytes = std::span<const std::uint8_t>;
 constexpr int visible_rows = console::ega_height;
 constexpr int row_bytes = console::ega_bytes_per_row;
 
-int word(bytes mem, word_at w) {
-  return static_cast<std::int16_t>(read_le16(mem, w.byte()));
-}
+int word(bytes mem, word_at w) { return static_cast<std::int16_t>(read_le16(mem, w.byte())); }
 // The same word read as a video offset or a length (0..65,535).
-unsigned uword(bytes mem, word_at w) {
-  return read_le16(mem, w.byte());
-}
+unsigned uword(bytes mem, word_at w) { return read_le16(mem, w.byte()); }
 
 unsigned u16_at(bytes data, std::size_t at) {
   if (at + 2 > data.size()) throw driver_error("the sprite data ends inside a table");
@@ -365,18 +361,10 @@ void call(entry e, std::span<const std::uint8_t> driver_memory,
           std::span<const std::uint8_t> screen_buffer, console::ega_memory& ega) {
   check_driver(driver_memory);
   switch (e) {
-    case entry::transfer_picture:
-      transfer_picture(driver_memory, screen_buffer, ega);
-      return;
-    case entry::capture_background:
-      capture_background(driver_memory, ega);
-      return;
-    case entry::copy_block:
-      copy_block(driver_memory, ega);
-      return;
-    case entry::draw_frame:
-      draw_frame(driver_memory, ega);
-      return;
+    case entry::transfer_picture: transfer_picture(driver_memory, screen_buffer, ega); return;
+    case entry::capture_background: capture_background(driver_memory, ega); return;
+    case entry::copy_block: copy_block(driver_memory, ega); return;
+    case entry::draw_frame: draw_frame(driver_memory, ega); return;
   }
   throw driver_error("the driver has no entry at offset " + std::to_string(static_cast<int>(e)));
 }

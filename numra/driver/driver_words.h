@@ -45,9 +45,7 @@ struct word_at {
 
 // Words 0, 1, 2 of a scene object's row; words 3..7 are never written.
 enum object_field : int { shape_field = 0, x_field = 1, y_field = 2 };
-constexpr word_at object_word(int row, object_field field) {
-  return {row, field};
-}
+constexpr word_at object_word(int row, object_field field) { return {row, field}; }
 
 namespace words {
 

@@ -33,9 +33,7 @@ void write_at(numra_state& s, int row, int column, std::string_view cp437) {
   s.con.write_text(cp437);
 }
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Where character i (from 0) of a line echoed after the prompt on `row`
 // stands.
@@ -51,11 +49,13 @@ place echo_place(int row, std::size_t i) {
 // What output_lines keeps of the rows a line took: the prompt and the first
 // part on the prompt's row, the rest on the next.
 void keep_line(numra_state& s, std::string_view text, bool two_rows) {
-  s.output_lines.at(static_cast<std::size_t>(s.output_row)) = "? " + std::string(text.substr(0, first_row_room));
+  s.output_lines.at(static_cast<std::size_t>(s.output_row)) =
+      "? " + std::string(text.substr(0, first_row_room));
   if (!two_rows) return;
   next_output_row(s);
   s.output_lines.at(static_cast<std::size_t>(s.output_row)) =
-      text.size() > first_row_room ? std::string(text.substr(first_row_room, output_width)) : std::string();
+      text.size() > first_row_room ? std::string(text.substr(first_row_room, output_width))
+                                   : std::string();
 }
 
 void scroll_output_area(numra_state& s) {
@@ -168,10 +168,8 @@ void next_output_row(numra_state& s) {
 std::optional<std::string> single_item(std::string_view line) {
   bool quoted = false;
   for (char c : line) {
-    if (c == '"')
-      quoted = !quoted;
-    else if (c == ',' && !quoted)
-      return std::nullopt;
+    if (c == '"') quoted = !quoted;
+    else if (c == ',' && !quoted) return std::nullopt;
   }
   const auto first = line.find_first_not_of(' ');
   if (first == std::string_view::npos) return std::string();

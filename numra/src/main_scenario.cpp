@@ -16,9 +16,7 @@ namespace numra {
 namespace {
 
 // The shorthand the script is written in.
-void frame(numra_state& s) {
-  frame_step(s);
-}
+void frame(numra_state& s) { frame_step(s); }
 void frame(numra_state& s, int delay) {
   s.frame_delay = static_cast<std::int16_t>(delay);
   frame_step(s);
@@ -35,9 +33,7 @@ void type(numra_state& s, std::string_view utf8) {
   s.text_to_type = console::cp(utf8);
   type_text(s);
 }
-void bubble(numra_state& s, int shape) {
-  s.bubble_shape = static_cast<std::int16_t>(shape);
-}
+void bubble(numra_state& s, int shape) { s.bubble_shape = static_cast<std::int16_t>(shape); }
 
 // A pose: the shape variables to change; the others stay.
 struct pose {

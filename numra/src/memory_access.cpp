@@ -35,9 +35,7 @@ walk_plan plan_walk(double fx, double fy, int tx, int ty) {
   return p;
 }
 
-bool first_access(const numra_state& s) {
-  return s.access_count < 3;
-}
+bool first_access(const numra_state& s) { return s.access_count < 3; }
 
 void set_highlight(numra_state& s, int cell, int shape) {
   set_object_shape(s.driver_memory, obj_cell1 - 1 + cell, shape);
@@ -87,9 +85,7 @@ std::int16_t cell_value(const numra_state& s, int cell) {
 
 }  // namespace
 
-int walk_steps(int fx, int fy, int tx, int ty) {
-  return plan_walk(fx, fy, tx, ty).steps;
-}
+int walk_steps(int fx, int fy, int tx, int ty) { return plan_walk(fx, fy, tx, ty).steps; }
 
 void walk_to(numra_state& s, int tx, int ty) {
   auto& m = s.driver_memory;

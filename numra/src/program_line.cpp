@@ -13,13 +13,9 @@ constexpr std::uint16_t sight_style = 0x5555;
 constexpr int sweep_start = 194;
 constexpr int short_sweep_end = 240;
 
-bool quick_bubble(int b) {
-  return b == 12 || b == 15 || b == 16;
-}
+bool quick_bubble(int b) { return b == 12 || b == 15 || b == 16; }
 
-int line_row(int line) {
-  return 9 * line + 122;
-}
+int line_row(int line) { return 9 * line + 122; }
 
 }  // namespace
 

@@ -140,9 +140,7 @@ void read_built_in_data(numra_state& s) {
   read_pairs(data_cell_stand, s.cell_stand, 1);
 }
 
-const std::array<offset, 6>& cell_look_data() {
-  return data_cell_look;
-}
+const std::array<offset, 6>& cell_look_data() { return data_cell_look; }
 
 void start_up(numra_state& s) {
   s.con.set_mode(console::screen_mode::graphics);

@@ -116,7 +116,8 @@ TEST(draw_glyph, a_cell_gets_the_glyph_in_the_colour_on_black) {
   const auto& g = console::glyph_of(a_ring);
   for (int r = 0; r < 14; ++r)
     for (int x = 0; x < 8; ++x)
-      EXPECT_EQ((g[static_cast<std::size_t>(r)] & (0x80 >> x)) ? 14 : 0, ega->get_pixel(16 + x, 14 + r))
+      EXPECT_EQ((g[static_cast<std::size_t>(r)] & (0x80 >> x)) ? 14 : 0,
+                ega->get_pixel(16 + x, 14 + r))
           << "row " << r << " x " << x;
   // The cells around it are untouched.
   EXPECT_EQ(1, ega->get_pixel(15, 20));

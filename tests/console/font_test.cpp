@@ -1,13 +1,13 @@
 // The compiled-in font against the font file it was made from, the characters
 // it lacks, box-drawing characters that join, and the screen as a picture.
 #include "console/font.h"
-#include "console/picture.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/picture.h"
 #include "console/text_screen.h"
 #include "psf_font.h"
 
@@ -28,7 +28,8 @@ TEST(font, every_character_is_the_font_files_glyph_for_its_unicode_code_point) {
     if (it == f.glyph_of.end()) continue;
     const auto& want = f.glyphs[it->second];
     const auto& got = glyph_of(static_cast<std::uint8_t>(b));
-    EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin(), want.end())) << "code page 437 byte " << b;
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), want.begin(), want.end()))
+        << "code page 437 byte " << b;
     ++compared;
   }
   EXPECT_EQ(255 - 8, compared);  // all but the eight it lacks
@@ -46,7 +47,8 @@ TEST(font, a_ring_is_the_fonts_small_a_with_its_ring) {
 
 TEST(font, the_characters_the_font_lacks_are_drawn_as_a_box) {
   // ► ◄ ₧ ⌐ ∞ ∩ ≡ ⁿ
-  EXPECT_EQ((std::vector<std::uint8_t>{16, 17, 158, 169, 236, 239, 240, 252}), console::stand_in_glyphs());
+  EXPECT_EQ((std::vector<std::uint8_t>{16, 17, 158, 169, 236, 239, 240, 252}),
+            console::stand_in_glyphs());
   for (std::uint8_t b : console::stand_in_glyphs()) {
     const auto& g = glyph_of(b);
     int ink = 0;
@@ -108,7 +110,8 @@ TEST(font, box_drawing_characters_reach_the_edges_they_join_at) {
       if (g[r] == 0xFF || (g[r] & 0x81) != 0) return static_cast<int>(r);
     return -1;
   };
-  for (std::uint8_t b : {218, 191, 180, 193, 197}) EXPECT_EQ(bar_row(glyph_of(196)), bar_row(glyph_of(b))) << int{b};
+  for (std::uint8_t b : {218, 191, 180, 193, 197})
+    EXPECT_EQ(bar_row(glyph_of(196)), bar_row(glyph_of(b))) << int{b};
   for (std::uint8_t b : {218, 195, 194, 197})
     EXPECT_EQ(glyph_of(179).back() & glyph_of(b).back(), glyph_of(179).back()) << int{b};
 }
@@ -155,7 +158,9 @@ TEST(render_screen, graphics_mode_draws_a_shown_cursor_over_the_picture_in_the_c
   screen.fg = 15;
   screen.cursor = {3, 28, true};
   // Row 3, column 28: x 216..223, scan lines 11 and 12 of y 28..41.
-  const auto at = [](const std::vector<std::uint8_t>& p, int x, int y) { return p[static_cast<std::size_t>(y * 640 + x)]; };
+  const auto at = [](const std::vector<std::uint8_t>& p, int x, int y) {
+    return p[static_cast<std::size_t>(y * 640 + x)];
+  };
   std::vector<std::uint8_t> lit(640 * 350, 99), dark(640 * 350, 99);
   console::render_screen(screen, true, lit);
   console::render_screen(screen, false, dark);

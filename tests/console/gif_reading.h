@@ -54,8 +54,7 @@ inline decoded read_gif(const std::string& path) {
     DGifSavedExtensionToGCB(gif, i, &control);
     const GifImageDesc& r = image.ImageDesc;
     for (int y = 0; y < r.Height; ++y)
-      for (int x = 0; x < r.Width; ++x)
-      {
+      for (int x = 0; x < r.Width; ++x) {
         const std::uint8_t pixel = image.RasterBits[static_cast<std::size_t>(y) * r.Width + x];
         if (pixel == control.TransparentColor) continue;  // the pixel stays as it was
         canvas[static_cast<std::size_t>(r.Top + y) * d.width + r.Left + x] = pixel;

@@ -31,7 +31,8 @@ picture filled(std::uint8_t colour) {
 
 picture with_block(picture p, int x, int y, int w, int h, std::uint8_t colour) {
   for (int r = y; r < y + h; ++r)
-    for (int c = x; c < x + w; ++c) p[static_cast<std::size_t>(r) * console::ega_width + c] = colour;
+    for (int c = x; c < x + w; ++c)
+      p[static_cast<std::size_t>(r) * console::ega_width + c] = colour;
   return p;
 }
 

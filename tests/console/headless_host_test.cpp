@@ -127,7 +127,8 @@ TEST(headless_host, code_takes_a_whole_number_of_0_to_255) {
       console::headless::parse_script(std::string("F2\n") + text);
       ADD_FAILURE() << text << " was taken";
     } catch (const std::invalid_argument& e) {
-      EXPECT_EQ(0, std::string(e.what()).rfind("key script line 2: code ", 0)) << text << ": " << e.what();
+      EXPECT_EQ(0, std::string(e.what()).rfind("key script line 2: code ", 0))
+          << text << ": " << e.what();
     }
   }
 }

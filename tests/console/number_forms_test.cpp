@@ -5,10 +5,22 @@
 namespace {
 
 TEST(number_forms, round_half_even) {
-  struct { double in; long out; } cases[] = {
-      {12.5, 12}, {37.5, 38}, {0.5, 0}, {1.5, 2}, {2.5, 2}, {-2.5, -2}, {12.4999, 12}, {12.5001, 13},
+  struct {
+    double in;
+    long out;
+  } cases[] = {
+      {12.5, 12},
+      {37.5, 38},
+      {0.5, 0},
+      {1.5, 2},
+      {2.5, 2},
+      {-2.5, -2},
+      {12.4999, 12},
+      {12.5001, 13},
       // percentages of the list: 1 in 8, 3 in 8, 400 in 1000
-      {100.0 * 1 / 8, 12}, {100.0 * 3 / 8, 38}, {100.0 * 400 / 1000, 40},
+      {100.0 * 1 / 8, 12},
+      {100.0 * 3 / 8, 38},
+      {100.0 * 400 / 1000, 40},
   };
   for (const auto& c : cases) EXPECT_EQ(c.out, console::round_half_even(c.in)) << c.in;
 }
@@ -32,8 +44,12 @@ TEST(number_forms, plain_and_text_form) {
 }
 
 TEST(number_forms, fields) {
-  struct { long value; int width; const char* out; } cases[] = {
-      {7, 3, "  7"}, {0, 3, "  0"}, {100, 3, "100"}, {1000, 3, "%1000"}, {-5, 3, " -5"},
+  struct {
+    long value;
+    int width;
+    const char* out;
+  } cases[] = {
+      {7, 3, "  7"},      {0, 3, "  0"},  {100, 3, "100"},   {1000, 3, "%1000"},   {-5, 3, " -5"},
       {-100, 3, "%-100"}, {7, 4, "   7"}, {9999, 4, "9999"}, {10000, 4, "%10000"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.out, console::number_field(c.value, c.width)) << c.value;

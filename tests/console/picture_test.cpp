@@ -107,7 +107,7 @@ TEST(picture_frames, the_cursor_stays_in_the_graphics_frames_after_the_first) {
   console::picture p;
   p.draw(s, true);
   const int x = 27 * 8, y = 2 * 14 + 11;  // the cursor's first lit pixel
-  s.ega->set_pixel(5, y, 12);              // typed on the cursor's row
+  s.ega->set_pixel(5, y, 12);             // typed on the cursor's row
   ++s.generation;
   p.draw(s, true);
   EXPECT_EQ(7, p.at(x, y));

@@ -24,9 +24,7 @@ constexpr key_modifiers none{}, alt{true, false, false, false}, ctrl{false, true
     shift{false, false, true, false}, meta{false, false, false, true},
     alt_shift{true, false, true, false}, altgr{true, true, false, false};
 
-key_action program(const std::string& k) {
-  return {kind::program_key, k};
-}
+key_action program(const std::string& k) { return {kind::program_key, k}; }
 
 TEST(web_keys, a_table_of_keydowns) {
   namespace k = console::keys;

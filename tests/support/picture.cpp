@@ -2,13 +2,13 @@
 
 #include <png.h>
 
-#include "scenario.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <sstream>
+
+#include "scenario.h"
 
 namespace scenario {
 namespace {
@@ -34,7 +34,8 @@ std::optional<picture> read_png(const std::string& path, std::string* error) {
   std::unique_ptr<std::FILE, file_closer> f(std::fopen(path.c_str(), "rb"));
   if (!f) return fail("cannot be opened");
   png_byte sig[8];
-  if (std::fread(sig, 1, 8, f.get()) != 8 || png_sig_cmp(sig, 0, 8) != 0) return fail("not a PNG file");
+  if (std::fread(sig, 1, 8, f.get()) != 8 || png_sig_cmp(sig, 0, 8) != 0)
+    return fail("not a PNG file");
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
@@ -81,7 +82,8 @@ std::optional<picture> read_png(const std::string& path, std::string* error) {
   const std::size_t row_bytes = png_get_rowbytes(png, info);
   pixels.resize(row_bytes * static_cast<std::size_t>(p.height));
   rows.resize(static_cast<std::size_t>(p.height));
-  for (int y = 0; y < p.height; ++y) rows[static_cast<std::size_t>(y)] = pixels.data() + row_bytes * static_cast<std::size_t>(y);
+  for (int y = 0; y < p.height; ++y)
+    rows[static_cast<std::size_t>(y)] = pixels.data() + row_bytes * static_cast<std::size_t>(y);
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
   const std::size_t count = static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height);
@@ -93,8 +95,8 @@ std::optional<picture> read_png(const std::string& path, std::string* error) {
       if (indexed) {
         const int k = rows[y][x];
         p.index[i] = k;
-        p.rgb[i] = k < palette_size ? (std::uint32_t{palette[k].red} << 16) | (std::uint32_t{palette[k].green} << 8) |
-                                          palette[k].blue
+        p.rgb[i] = k < palette_size ? (std::uint32_t{palette[k].red} << 16) |
+                                          (std::uint32_t{palette[k].green} << 8) | palette[k].blue
                                     : 0;
       } else {
         const png_bytep px = rows[y] + 3 * x;
@@ -118,7 +120,8 @@ std::string compare_pictures(const picture& want, const picture& got) {
   int left = want.width, top = want.height, right = -1, bottom = -1;
   for (int y = 0; y < want.height; ++y) {
     for (int x = 0; x < want.width; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(want.width) + static_cast<std::size_t>(x);
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(want.width) +
+                            static_cast<std::size_t>(x);
       const bool same = by_index ? want.index[i] == got.index[i] : want.rgb[i] == got.rgb[i];
       if (same) continue;
       if (differing++ == 0) first = i;
@@ -130,14 +133,16 @@ std::string compare_pictures(const picture& want, const picture& got) {
   }
   if (differing == 0) return "";
   const std::size_t w = static_cast<std::size_t>(want.width);
-  out << differing << (differing == 1 ? " pixel differs" : " pixels differ") << ", within x " << left << ".." << right
-      << ", y " << top << ".." << bottom << "; the first at x " << first % w << ", y " << first / w << " is "
-      << colour_name(got, first) << ", expected " << colour_name(want, first);
+  out << differing << (differing == 1 ? " pixel differs" : " pixels differ") << ", within x "
+      << left << ".." << right << ", y " << top << ".." << bottom << "; the first at x "
+      << first % w << ", y " << first / w << " is " << colour_name(got, first) << ", expected "
+      << colour_name(want, first);
   return out.str();
 }
 
 std::vector<std::string> picture_failures(const scenario_file& sc, const std::string& actual_dir,
-                                          const std::set<std::string>& taken, const std::string& keep_prefix) {
+                                          const std::set<std::string>& taken,
+                                          const std::string& keep_prefix) {
   namespace fs = std::filesystem;
   std::vector<std::string> failures;
   const fs::path scn_dir = fs::path(sc.path).parent_path();
@@ -147,13 +152,15 @@ std::vector<std::string> picture_failures(const scenario_file& sc, const std::st
     const fs::path kept = keep_prefix + "." + e.name + ".png";
     fs::remove(kept);
     if (!fs::exists(actual)) {
-      failures.push_back("screen '" + e.name + "' is in text mode: it has no picture to compare with " + e.picture);
+      failures.push_back("screen '" + e.name +
+                         "' is in text mode: it has no picture to compare with " + e.picture);
       continue;
     }
     std::string error;
     const auto want = read_png((scn_dir / e.picture).string(), &error);
     if (!want) {
-      failures.push_back("expected picture of '" + e.name + "': " + error + " (UPDATE_SCENARIOS=1 writes it)");
+      failures.push_back("expected picture of '" + e.name + "': " + error +
+                         " (UPDATE_SCENARIOS=1 writes it)");
       continue;
     }
     const auto got = read_png(actual.string(), &error);

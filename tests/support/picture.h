@@ -37,6 +37,7 @@ struct scenario_file;
 // copied to KEEP_PREFIX.NAME.png, which the message names; a match removes a
 // copy left by an earlier failure.
 std::vector<std::string> picture_failures(const scenario_file& sc, const std::string& actual_dir,
-                                          const std::set<std::string>& taken, const std::string& keep_prefix);
+                                          const std::set<std::string>& taken,
+                                          const std::string& keep_prefix);
 
 }  // namespace scenario

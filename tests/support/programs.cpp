@@ -3,8 +3,8 @@
 #include <array>
 #include <stdexcept>
 
-#include "main_screen.h"
 #include "main_scenario.h"
+#include "main_screen.h"
 
 namespace scenario {
 namespace {

@@ -25,12 +25,15 @@ std::vector<std::string> read_lines(const std::string& path) {
 
 bool starts_with(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
 
-bool is_bar_line(const std::string& s) { return s.size() >= 2 && s.front() == '|' && s.back() == '|'; }
+bool is_bar_line(const std::string& s) {
+  return s.size() >= 2 && s.front() == '|' && s.back() == '|';
+}
 
 std::string unbar(const std::string& s) { return s.substr(1, s.size() - 2); }
 
 bool is_directive(const std::string& s) {
-  for (const char* w : {"program ", "clock ", "date ", "exit ", "file ", "file-bytes ", "keys", "expect ", "expect-file ", "expect-print", "printer ", "#"})
+  for (const char* w : {"program ", "clock ", "date ", "exit ", "file ", "file-bytes ", "keys",
+                        "expect ", "expect-file ", "expect-print", "printer ", "#"})
     if (starts_with(s, w)) return true;
   return false;
 }
@@ -120,7 +123,8 @@ scenario_file parse(const std::string& path) {
       // "end" is taken when the program ends by itself, not at a wait.
       if (e.name != "end") sc.script += "snapshot " + e.name + "\n";
       ++i;
-      while (i < lines.size() && is_bar_line(lines[i]) && e.text.size() < 25) e.text.push_back(unbar(lines[i++]));
+      while (i < lines.size() && is_bar_line(lines[i]) && e.text.size() < 25)
+        e.text.push_back(unbar(lines[i++]));
       if (i < lines.size() && lines[i] == "colours") {
         e.colours_asked = true;
         ++i;
@@ -128,9 +132,11 @@ scenario_file parse(const std::string& path) {
           e.colours.push_back(unbar(lines[i++]));
       }
       if (i < lines.size() && starts_with(lines[i], "cursor ")) e.cursor = lines[i++];
-      if (i < lines.size() && starts_with(lines[i], "picture ")) e.picture = word_after(lines[i++], "picture ");
+      if (i < lines.size() && starts_with(lines[i], "picture "))
+        e.picture = word_after(lines[i++], "picture ");
       for (const auto& other : sc.screens)
-        if (other.name == e.name) throw std::runtime_error(path + ": two screens are named " + e.name);
+        if (other.name == e.name)
+          throw std::runtime_error(path + ": two screens are named " + e.name);
       if (!e.text.empty() && e.text.size() != 25)
         throw std::runtime_error(path + ": expect " + e.name + " needs 25 lines");
       if (!e.colours.empty() && e.colours.size() != 50)
@@ -161,15 +167,22 @@ std::string rewrite(const std::string& path,
     if (!starts_with(line, "expect ")) continue;
     const std::string name = word_after(line, "expect ");
     bool had_text = false, had_colours = false, had_cursor = false;
-    while (i < lines.size() && is_bar_line(lines[i])) { had_text = true; ++i; }
+    while (i < lines.size() && is_bar_line(lines[i])) {
+      had_text = true;
+      ++i;
+    }
     if (i < lines.size() && lines[i] == "colours") {
       had_colours = true;
       ++i;
       while (i < lines.size() && is_bar_line(lines[i])) ++i;
     }
-    if (i < lines.size() && starts_with(lines[i], "cursor ")) { had_cursor = true; ++i; }
+    if (i < lines.size() && starts_with(lines[i], "cursor ")) {
+      had_cursor = true;
+      ++i;
+    }
     std::string picture = picture_name(path, name);
-    if (i < lines.size() && starts_with(lines[i], "picture ")) picture = word_after(lines[i++], "picture ");
+    if (i < lines.size() && starts_with(lines[i], "picture "))
+      picture = word_after(lines[i++], "picture ");
     // Colours only where the block asks for them: a colour change then
     // touches the scenarios about colours, not every screen.
     if (!had_text) had_cursor = true;

@@ -33,8 +33,10 @@ std::string rewritten(const std::string& file_text, char letter) {
   const fs::path path =
       fs::temp_directory_path() / ("scenario-file-test-" + std::to_string(::getpid()) + ".scn");
   std::ofstream(path, std::ios::binary) << file_text;
-  const std::string out = scenario::rewrite(
-      path.string(), {{"a", snapshot_of(letter)}, {"b", snapshot_of(letter)}, {"c", snapshot_of(letter)}, {"d", snapshot_of(letter)}});
+  const std::string out = scenario::rewrite(path.string(), {{"a", snapshot_of(letter)},
+                                                            {"b", snapshot_of(letter)},
+                                                            {"c", snapshot_of(letter)},
+                                                            {"d", snapshot_of(letter)}});
   fs::remove(path);
   return out;
 }
@@ -42,12 +44,12 @@ std::string rewritten(const std::string& file_text, char letter) {
 // Four blocks: empty, empty asking for colours, filled with colours, filled
 // with text only. Each keeps what it had or asked for, and no more.
 TEST(scenario_file, a_block_gets_colours_only_when_it_has_or_asks_for_them) {
-  const std::string file = "keys Enter\nexpect a\nexpect b\ncolours\n" +  //
-                           ("expect c\n" + bars('X', 25) + "colours\n" + bars('1', 50) +
-                            "cursor 1,1 hidden\n") +
-                           "expect d\n" + bars('X', 25);
+  const std::string file =
+      "keys Enter\nexpect a\nexpect b\ncolours\n" +  //
+      ("expect c\n" + bars('X', 25) + "colours\n" + bars('1', 50) + "cursor 1,1 hidden\n") +
+      "expect d\n" + bars('X', 25);
   const std::string colours = "colours\n" + bars('7', 25) + bars('0', 25);
-  EXPECT_EQ("keys Enter\nexpect a\n" + bars('A', 25) + "cursor 3,4 shown\n" +  //
+  EXPECT_EQ("keys Enter\nexpect a\n" + bars('A', 25) + "cursor 3,4 shown\n" +    //
                 "expect b\n" + bars('A', 25) + colours + "cursor 3,4 shown\n" +  //
                 "expect c\n" + bars('A', 25) + colours + "cursor 3,4 shown\n" +  //
                 "expect d\n" + bars('A', 25),
@@ -57,8 +59,8 @@ TEST(scenario_file, a_block_gets_colours_only_when_it_has_or_asks_for_them) {
 TEST(scenario_file, a_colours_line_asks_for_colours_even_before_they_are_filled_in) {
   const fs::path path =
       fs::temp_directory_path() / ("scenario-file-parse-" + std::to_string(::getpid()) + ".scn");
-  std::ofstream(path, std::ios::binary) << "expect a\n" + bars('X', 25) + "colours\nexpect b\n" +
-                                               bars('X', 25);
+  std::ofstream(path, std::ios::binary)
+      << "expect a\n" + bars('X', 25) + "colours\nexpect b\n" + bars('X', 25);
   const auto sc = scenario::parse(path.string());
   fs::remove(path);
   ASSERT_EQ(2u, sc.screens.size());

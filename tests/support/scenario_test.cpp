@@ -1,4 +1,6 @@
 // Plays every scenario file under tests/scenarios and compares its screens.
+#include "scenario.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "in_own_folder.h"
 #include "picture.h"
 #include "programs.h"
-#include "scenario.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +49,8 @@ std::string diff(const std::vector<std::string>& want, const std::vector<std::st
   for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
     const std::string w = i < want.size() ? want[i] : "<none>";
     const std::string g = i < got.size() ? got[i] : "<none>";
-    if (w != g) out << "line " << (i + 1) << "\n  expected |" << w << "|\n  actual   |" << g << "|\n";
+    if (w != g)
+      out << "line " << (i + 1) << "\n  expected |" << w << "|\n  actual   |" << g << "|\n";
   }
   return out.str();
 }
@@ -66,13 +68,15 @@ void update_scenario(const scenario::scenario_file& old, const fs::path& picture
   std::set<std::string> kept;
   for (const auto& e : now.screens) {
     if (e.picture.empty()) continue;
-    fs::copy_file(pictures / (e.name + ".png"), scn_dir / e.picture, fs::copy_options::overwrite_existing);
+    fs::copy_file(pictures / (e.name + ".png"), scn_dir / e.picture,
+                  fs::copy_options::overwrite_existing);
     kept.insert(e.picture);
   }
   // A screen that is no longer in graphics mode leaves no picture behind.
   for (const auto& e : old.screens)
     if (!e.picture.empty() && !kept.count(e.picture) && pictured.count(e.name) == 0 &&
-        std::any_of(snapshots.begin(), snapshots.end(), [&](const auto& s) { return s.first == e.name; }))
+        std::any_of(snapshots.begin(), snapshots.end(),
+                    [&](const auto& s) { return s.first == e.name; }))
       fs::remove(scn_dir / e.picture);
 }
 
@@ -116,7 +120,8 @@ TEST_P(scenario_test, screens_match) {
     // "signal TERM|HUP|INT" in a script: the program ended as it does then.
   }
   if (sc.exit_status) {
-    EXPECT_EQ(*sc.exit_status, exit_status) << "exit status (-1: the program did not end by itself)";
+    EXPECT_EQ(*sc.exit_status, exit_status)
+        << "exit status (-1: the program did not end by itself)";
   }
 
   std::map<std::string, std::string> got(host.snapshots().begin(), host.snapshots().end());
@@ -126,13 +131,16 @@ TEST_P(scenario_test, screens_match) {
     std::set<std::string> taken;
     for (const auto& [name, text] : got) taken.insert(name);
     const std::string keep_prefix =
-        (fs::path(SCENARIO_OUTPUT_DIR) / fs::relative(sc.path, SCENARIO_DIR).replace_extension()).string();
-    for (const auto& failure : scenario::picture_failures(sc, pictures.string(), taken, keep_prefix))
+        (fs::path(SCENARIO_OUTPUT_DIR) / fs::relative(sc.path, SCENARIO_DIR).replace_extension())
+            .string();
+    for (const auto& failure :
+         scenario::picture_failures(sc, pictures.string(), taken, keep_prefix))
       ADD_FAILURE() << failure;
     for (const auto& e : sc.screens) {
       auto it = got.find(e.name);
       if (it == got.end()) {
-        ADD_FAILURE() << "no snapshot '" << e.name << "': the program ended before the script reached it";
+        ADD_FAILURE() << "no snapshot '" << e.name
+                      << "': the program ended before the script reached it";
         continue;
       }
       const auto lines = split_lines(it->second);
@@ -141,8 +149,9 @@ TEST_P(scenario_test, screens_match) {
       // A "colours" line not yet filled in fails rather than checking nothing.
       if (e.colours_asked) {
         const std::vector<std::string> colours(lines.begin() + 26, lines.begin() + 76);
-        EXPECT_EQ(e.colours, colours) << "colours of '" << e.name << "' differ (rows 1-25 foreground, 26-50 background):\n"
-                                      << diff(e.colours, colours);
+        EXPECT_EQ(e.colours, colours)
+            << "colours of '" << e.name << "' differ (rows 1-25 foreground, 26-50 background):\n"
+            << diff(e.colours, colours);
       }
       if (!e.cursor.empty()) {
         EXPECT_EQ(e.cursor, lines.at(76)) << "cursor of '" << e.name << "'";

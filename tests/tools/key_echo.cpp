@@ -24,7 +24,8 @@ int main() {
         con.write_text(console::cp("waiting       "));
         const std::string got = con.wait_key_until(con.monotonic_seconds() + 1.0);
         con.locate(25, 1);
-        con.write_text(got.empty() ? console::cp("timed out     ") : console::cp(console::keys::name_of(got)));
+        con.write_text(got.empty() ? console::cp("timed out     ")
+                                   : console::cp(console::keys::name_of(got)));
         continue;
       }
       con.locate(row, 1);

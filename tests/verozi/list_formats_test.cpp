@@ -128,11 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
             lf::format::csv,
             {pair("häst", "horse"), pair("öga", "eye"), pair("café", "café"), pair("'t", "\"x\"")},
             {{4, "frågan: \"’\" blev \"'\""}, {4, "svaret: \"“\" blev"}}},
-        import_case{"CSV: the glyphs of control bytes (\u25D9 is byte 10, a line end in a list file)",
-                    "\xE2\x97\x99" "a,\xE2\x99\xAA" "b\n",
-                    lf::format::csv,
-                    {pair("?a", "?b")},
-                    {{1, "frågan: \"\xE2\x97\x99\" blev \"?\""}, {1, "svaret: \"\xE2\x99\xAA\" blev \"?\""}}},
+        import_case{
+            "CSV: the glyphs of control bytes (\u25D9 is byte 10, a line end in a list file)",
+            "\xE2\x97\x99"
+            "a,\xE2\x99\xAA"
+            "b\n",
+            lf::format::csv,
+            {pair("?a", "?b")},
+            {{1, "frågan: \"\xE2\x97\x99\" blev \"?\""},
+             {1, "svaret: \"\xE2\x99\xAA\" blev \"?\""}}},
         import_case{"CSV in UTF-8 with a byte-order mark; a cell over two lines",
                     "\xEF\xBB\xBF\"tv\xC3\xA5\nrader\",two\r\nett,one\r\n",
                     lf::format::csv,

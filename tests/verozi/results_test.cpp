@@ -73,9 +73,9 @@ TEST(results_running_display, cells_go_clockwise_and_the_text_moves_one_cell_a_f
   EXPECT_EQ(console::cp("LLA RÄTT!!  ALLA RÄTT!!  A"), frame2);
   EXPECT_EQ(console::cp(" ALLA RÄTT!!  ALLA RÄTT!! "), frame13);
   using console::colour;
-  const std::vector<colour> colours = {colour::light_blue,  colour::light_green,   colour::light_cyan,
-                                       colour::light_red,   colour::light_magenta, colour::yellow,
-                                       colour::white,       colour::light_blue};
+  const std::vector<colour> colours = {
+      colour::light_blue,    colour::light_green, colour::light_cyan, colour::light_red,
+      colour::light_magenta, colour::yellow,      colour::white,      colour::light_blue};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(colours[static_cast<std::size_t>(i)], running_colour(i));
   EXPECT_EQ(colour::white, running_colour(20));
   EXPECT_EQ(colour::light_blue, running_colour(21));

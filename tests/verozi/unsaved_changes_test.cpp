@@ -155,10 +155,8 @@ class recovery_elsewhere : public recovery_file {
   }
   void TearDown() override {
     for (const auto& [name, value] : saved_env_) {
-      if (value)
-        ::setenv(name.c_str(), value->c_str(), 1);
-      else
-        ::unsetenv(name.c_str());
+      if (value) ::setenv(name.c_str(), value->c_str(), 1);
+      else ::unsetenv(name.c_str());
     }
     recovery_file::TearDown();
   }

@@ -22,9 +22,7 @@ using console::cp;
 
 namespace {
 
-int& mark_of(drill_run& run, int k) {
-  return run.drill_mark[static_cast<std::size_t>(k)];
-}
+int& mark_of(drill_run& run, int k) { return run.drill_mark[static_cast<std::size_t>(k)]; }
 int& queue_at(drill_run& run, int position) {
   return run.drill_queue[static_cast<std::size_t>(position)];
 }
@@ -38,9 +36,7 @@ void raise_counter(std::int16_t& counter) {
 // A pair counts as having errors only with a count of at least one; a
 // negative count (possible only in a hand-made file) counts as none, so every
 // pair left after the first cut has a level it can be dropped at.
-bool has_errors(const question_pair& p) {
-  return p.error_count >= 1;
-}
+bool has_errors(const question_pair& p) { return p.error_count >= 1; }
 
 // So many draws without meeting a free pair happen with a sound random source
 // practically never (with 1 of 200 pairs free: about e^-500); a broken one must
@@ -271,7 +267,8 @@ class screen_user final : public drill_user {
     std::string shown_answer = cp("Svaret är ") + expected;
     const std::size_t answer_room = form_blanks.size() - wrong_word.size();
     if (shown_answer.size() < answer_room) shown_answer.resize(answer_room, ' ');
-    write_within_row(s_, verdict_row, form_column + static_cast<int>(wrong_word.size()), shown_answer);
+    write_within_row(s_, verdict_row, form_column + static_cast<int>(wrong_word.size()),
+                     shown_answer);
     con.show_cursor(false);
     con.locate(continue_row, form_column);
     con.write_text(cp("Tryck Enter för att fortsätta"));

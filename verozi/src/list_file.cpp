@@ -42,17 +42,13 @@ std::string cp437_text_to_utf8(std::string_view cp437) {
   std::string out;
   for (char ch : cp437) {
     const auto b = static_cast<std::uint8_t>(ch);
-    if (b < 0x80)
-      out.push_back(ch);
-    else
-      console::append_utf8(out, console::cp437_to_unicode(b));
+    if (b < 0x80) out.push_back(ch);
+    else console::append_utf8(out, console::cp437_to_unicode(b));
   }
   return out;
 }
 
-bool is_blank(char ch) {
-  return ch == ' ' || ch == '\t';
-}
+bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
 
 struct line_reader {
   std::string_view line;
@@ -149,10 +145,8 @@ std::u32string folded(std::string_view utf8) {
     auto cp = console::next_utf8(utf8);
     // A byte that is no UTF-8 keeps its identity instead of matching others.
     char32_t c = cp ? *cp : 0xDC00 + static_cast<std::uint8_t>(before[0]);
-    if (c >= 'A' && c <= 'Z')
-      c += 0x20;
-    else if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
-      c += 0x20;
+    if (c >= 'A' && c <= 'Z') c += 0x20;
+    else if (c >= 0xC0 && c <= 0xDE && c != 0xD7) c += 0x20;
     out.push_back(c);
   }
   return out;
@@ -377,9 +371,7 @@ std::string read_all(const file_handle& f) {
   return bytes;
 }
 
-std::string read_file(const fs::path& path) {
-  return read_all(open_for_reading(path));
-}
+std::string read_file(const fs::path& path) { return read_all(open_for_reading(path)); }
 
 namespace {
 

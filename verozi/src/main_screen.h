@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "console/text_screen.h"
-
 #include "state.h"
 
 namespace verozi {

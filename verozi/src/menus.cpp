@@ -121,20 +121,13 @@ void run_file_item(verozi_state& s, int item) {
 
 std::string option_text(const verozi_state& s, int item) {
   switch (item) {
-    case 1:
-      return cp(s.ask_all == 1 ? "Förhör alla" : "Förhör bara svåra");
-    case 2:
-      return cp(s.normal_direction == 1 ? "Normalt förhör" : "Förhör baklänges");
-    case 3:
-      return cp("Antal försök:") + console::text_form(s.tries_allowed);
-    case 4:
-      return cp("Uppr. vid fel:") + console::text_form(s.repeat_count);
-    case 5:
-      return cp("Kölängd:") + console::text_form(s.queue_length);
-    case 6:
-      return cp(s.capitals_only == 1 ? "Versaler" : "Versaler/gemena");
-    default:
-      return {};
+    case 1: return cp(s.ask_all == 1 ? "Förhör alla" : "Förhör bara svåra");
+    case 2: return cp(s.normal_direction == 1 ? "Normalt förhör" : "Förhör baklänges");
+    case 3: return cp("Antal försök:") + console::text_form(s.tries_allowed);
+    case 4: return cp("Uppr. vid fel:") + console::text_form(s.repeat_count);
+    case 5: return cp("Kölängd:") + console::text_form(s.queue_length);
+    case 6: return cp(s.capitals_only == 1 ? "Versaler" : "Versaler/gemena");
+    default: return {};
   }
 }
 
@@ -146,12 +139,8 @@ std::array<std::string, 6> initial_option_texts(const verozi_state& s) {
 
 void step_setting(verozi_state& s, int item) {
   switch (item) {
-    case 1:
-      s.ask_all = s.ask_all == 1 ? 0 : 1;
-      break;
-    case 2:
-      s.normal_direction = s.normal_direction == 1 ? 0 : 1;
-      break;
+    case 1: s.ask_all = s.ask_all == 1 ? 0 : 1; break;
+    case 2: s.normal_direction = s.normal_direction == 1 ? 0 : 1; break;
     case 3:
       if (++s.tries_allowed > 3) s.tries_allowed = 1;
       break;
@@ -163,11 +152,8 @@ void step_setting(verozi_state& s, int item) {
       s.queue_length += 5;
       if (s.queue_length > 20 || s.queue_length > s.pair_count) s.queue_length = 5;
       break;
-    case 6:
-      s.capitals_only = s.capitals_only == 1 ? 0 : 1;
-      break;
-    default:
-      return;
+    case 6: s.capitals_only = s.capitals_only == 1 ? 0 : 1; break;
+    default: return;
   }
   s.option_texts[static_cast<std::size_t>(item - 1)] = option_text(s, item);
 }

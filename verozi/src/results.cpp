@@ -138,10 +138,8 @@ void show_results(verozi_state& s, const drill_run& run) {
     draw_bar(s, 13, f.new_average);
   }
 
-  if (run.drill_errors > 0)
-    wait_enter_or_esc(s);
-  else
-    run_all_right(s);
+  if (run.drill_errors > 0) wait_enter_or_esc(s);
+  else run_all_right(s);
   recompute_error_percentage(s);
 }
 

@@ -42,7 +42,15 @@ struct question_pair {
 enum class text_encoding { cp437, utf8, utf8_with_mark };
 
 // What the main loop's action is (what the main loop waits for) and which File item runs.
-enum class action : int { none = 0, file = 1, options = 2, enter = 3, view = 4, drill = 5, help = 6 };
+enum class action : int {
+  none = 0,
+  file = 1,
+  options = 2,
+  enter = 3,
+  view = 4,
+  drill = 5,
+  help = 6
+};
 
 struct verozi_state {
   explicit verozi_state(console::console& c) : con(c) {}

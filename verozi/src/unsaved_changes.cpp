@@ -141,8 +141,6 @@ end_save save_list_before_end(const verozi_state& s) {
   }
 }
 
-std::string save_before_end(const verozi_state& s) {
-  return save_list_before_end(s).report;
-}
+std::string save_before_end(const verozi_state& s) { return save_list_before_end(s).report; }
 
 }  // namespace verozi

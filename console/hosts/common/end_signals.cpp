@@ -10,9 +10,7 @@ namespace {
 
 std::atomic<int> pending{0};
 
-void note(int sig) {
-  pending.store(sig);
-}
+void note(int sig) { pending.store(sig); }
 
 }  // namespace
 

@@ -22,13 +22,12 @@ namespace console::headless {
 
 headless_host::headless_host(headless_options options) : options_(std::move(options)) {
   for (auto& item : parse_script(options_.script)) {
-    if (item.what == script_item::kind::at_key)
-      timed_.push_back(std::move(item));
-    else
-      script_.push_back(std::move(item));
+    if (item.what == script_item::kind::at_key) timed_.push_back(std::move(item));
+    else script_.push_back(std::move(item));
   }
-  std::stable_sort(timed_.begin(), timed_.end(),
-                   [](const script_item& a, const script_item& b) { return a.seconds < b.seconds; });
+  std::stable_sort(timed_.begin(), timed_.end(), [](const script_item& a, const script_item& b) {
+    return a.seconds < b.seconds;
+  });
   if (script_.empty()) script_end_s_ = 0;
 }
 
@@ -61,7 +60,8 @@ script_item headless_host::pop_item() {
 }
 
 void headless_host::take_due_snapshots() {
-  while (!script_.empty() && script_.front().what == script_item::kind::snapshot) take_snapshot(pop_item().name);
+  while (!script_.empty() && script_.front().what == script_item::kind::snapshot)
+    take_snapshot(pop_item().name);
 }
 
 void headless_host::release_timed_keys() {

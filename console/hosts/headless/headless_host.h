@@ -22,13 +22,13 @@
 namespace console::headless {
 
 struct headless_options {
-  std::string script;                   // the key script's text
+  std::string script;  // the key script's text
   double start_time_of_day_s = 12 * 3600.0;
   civil_date date{2026, 1, 15};
-  std::string snapshot_dir;             // where NAME.txt (and NAME.png) go; "" keeps them in memory
-  bool snapshots_to_stdout = false;     // print each snapshot instead
-  bool text_pictures = false;           // NAME.png of text screens too (cursor lit), as a window shows them
-  double time_limit_s = 3600;           // virtual seconds a run may go on after its script
+  std::string snapshot_dir;          // where NAME.txt (and NAME.png) go; "" keeps them in memory
+  bool snapshots_to_stdout = false;  // print each snapshot instead
+  bool text_pictures = false;  // NAME.png of text screens too (cursor lit), as a window shows them
+  double time_limit_s = 3600;  // virtual seconds a run may go on after its script
 };
 
 class headless_host : public host {
@@ -69,11 +69,11 @@ class headless_host : public host {
 
   headless_options options_;
   std::deque<script_item> script_;
-  std::deque<script_item> timed_;    // at-keys, in time order
+  std::deque<script_item> timed_;  // at-keys, in time order
   std::deque<std::string> typed_ahead_;
   double now_s_ = 0;
-  double wait_end_s_ = -1;           // end of the "wait" item in progress, or -1
-  double script_end_s_ = -1;         // when the script was used up, or -1
+  double wait_end_s_ = -1;    // end of the "wait" item in progress, or -1
+  double script_end_s_ = -1;  // when the script was used up, or -1
   const screen_model* screen_ = nullptr;
   std::vector<std::pair<std::string, std::string>> snapshots_;
   int beeps_ = 0;

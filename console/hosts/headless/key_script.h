@@ -27,10 +27,10 @@ namespace console::headless {
 struct script_item {
   enum class kind { key, wait, snapshot, at_key, close, signal };
   kind what = kind::key;
-  std::string key;      // key, at_key
-  double seconds = 0;   // wait: duration; at_key: the moment
-  std::string name;     // snapshot
-  int signal = 0;       // signal
+  std::string key;     // key, at_key
+  double seconds = 0;  // wait: duration; at_key: the moment
+  std::string name;    // snapshot
+  int signal = 0;      // signal
 };
 
 // Throws console::bad_setting for a bad script, naming source (where the

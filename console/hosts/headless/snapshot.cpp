@@ -28,8 +28,8 @@ std::string snapshot_text(const screen_model& screen) {
       out += '\n';
     }
   }
-  out += "cursor " + std::to_string(screen.cursor.row) + "," + std::to_string(screen.cursor.column) +
-         (screen.cursor.shown ? " shown" : " hidden") + "\n";
+  out += "cursor " + std::to_string(screen.cursor.row) + "," +
+         std::to_string(screen.cursor.column) + (screen.cursor.shown ? " shown" : " hidden") + "\n";
   return out;
 }
 

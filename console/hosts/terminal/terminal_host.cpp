@@ -36,7 +36,7 @@ void on_crash_signal(int sig) {
 
 void install_signal_handlers() {
   end_signals::install();
-  struct sigaction crash{};
+  struct sigaction crash {};
   crash.sa_handler = on_crash_signal;
   sigemptyset(&crash.sa_mask);
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &crash, nullptr);
@@ -65,14 +65,17 @@ void choose_utf8_locale() {
 }
 
 // DOS colour order to curses colour numbers.
-constexpr std::array<short, 8> curses_colour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
-                                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+constexpr std::array<short, 8> curses_colour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                                COLOR_YELLOW, COLOR_WHITE};
 
 class terminal_host final : public host {
  public:
   terminal_host() {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
-      throw std::runtime_error("standard in och ut måste vara en terminal (standard input and output must be a terminal)");
+      throw std::runtime_error(
+          "standard in och ut måste vara en terminal (standard input and output must be a "
+          "terminal)");
     choose_utf8_locale();
     // Decide a lone Esc quickly: Esc sequences from a terminal arrive at once.
     set_escdelay(25);
@@ -117,10 +120,8 @@ class terminal_host final : public host {
         cchar_t cc;
         setcchar(&cc, wc, attributes(cl), pair_of(cl), nullptr);
         // The bottom-right cell would scroll some terminals: insert instead of add.
-        if (r == screen_rows && c == screen_columns)
-          mvins_wch(r - 1, c - 1, &cc);
-        else
-          mvadd_wch(r - 1, c - 1, &cc);
+        if (r == screen_rows && c == screen_columns) mvins_wch(r - 1, c - 1, &cc);
+        else mvadd_wch(r - 1, c - 1, &cc);
       }
     }
     curs_set(screen.cursor.shown ? 1 : 0);
@@ -169,9 +170,11 @@ class terminal_host final : public host {
     sixteen_ = COLORS >= 16 && COLOR_PAIRS >= 129;
     for (int fg = 0; fg < (sixteen_ ? 16 : 8); ++fg)
       for (int bg = 0; bg < 8; ++bg) {
-        const short f = static_cast<short>(curses_colour[static_cast<std::size_t>(fg & 7)] + (fg >= 8 ? 8 : 0));
+        const short f =
+            static_cast<short>(curses_colour[static_cast<std::size_t>(fg & 7)] + (fg >= 8 ? 8 : 0));
         const int index = fg * 8 + bg + 1;
-        if (index < COLOR_PAIRS) init_pair(static_cast<short>(index), f, curses_colour[static_cast<std::size_t>(bg)]);
+        if (index < COLOR_PAIRS)
+          init_pair(static_cast<short>(index), f, curses_colour[static_cast<std::size_t>(bg)]);
       }
   }
 
@@ -239,7 +242,8 @@ class terminal_host final : public host {
     if (ch == 27) return after_escape();
     if (ch == 127 || ch == 8) return keys::backspace;
     if (ch == '\n' || ch == '\r') return keys::enter;
-    if (auto b = unicode_to_cp437(static_cast<char32_t>(ch))) return std::string(1, static_cast<char>(*b));
+    if (auto b = unicode_to_cp437(static_cast<char32_t>(ch)))
+      return std::string(1, static_cast<char>(*b));
     return {};  // code page 437 cannot hold it
   }
 
@@ -248,7 +252,8 @@ class terminal_host final : public host {
     timeout(0);
     wint_t next = 0;
     const int rc = get_wch(&next);
-    if (rc == OK && next >= '0' && next <= '9') return keys::function_key(next == '0' ? 10 : static_cast<int>(next - '0'));
+    if (rc == OK && next >= '0' && next <= '9')
+      return keys::function_key(next == '0' ? 10 : static_cast<int>(next - '0'));
     // Whatever came next is read again after the Esc. A function key must go
     // back as a key code: pushed back as a character it would read as some
     // letter outside code page 437 and be lost.

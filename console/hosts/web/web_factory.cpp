@@ -28,9 +28,7 @@ double start_time_of_day() {
 }  // namespace
 
 // A page starts its program without a command line: there is no option to take.
-bool take_teaching_option(int, char**, int&, host_choice&) {
-  return false;
-}
+bool take_teaching_option(int, char**, int&, host_choice&) { return false; }
 
 std::unique_ptr<host> make_host(host_choice) {
   web::web_options options;

@@ -117,10 +117,8 @@ class web_host final : public host {
   }
 
   void toggle_pause() {
-    if (paused_)
-      paused_total_s_ += real_now() - pause_started_s_;
-    else
-      pause_started_s_ = real_now();
+    if (paused_) paused_total_s_ += real_now() - pause_started_s_;
+    else pause_started_s_ = real_now();
     paused_ = !paused_;
     vn_show_paused(paused_ ? 1 : 0);
   }

@@ -94,7 +94,9 @@ class console {
   std::string today_text();
 
   // --- printer ------------------------------------------------------------
-  void print_text(std::string_view cp437, bool new_line = false) { printer_.print_text(cp437, new_line); }
+  void print_text(std::string_view cp437, bool new_line = false) {
+    printer_.print_text(cp437, new_line);
+  }
   void print_tab(int column) { printer_.print_tab(column); }
   // Ends the printout: the job goes to the host's printing or the spooler;
   // throws console::failure, or terminated when the process is asked to end

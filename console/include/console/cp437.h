@@ -19,7 +19,9 @@ char32_t cp437_to_unicode(std::uint8_t byte);
 
 // The code point a screen cell holding the byte shows: as on the PC, byte 0
 // is drawn as a blank.
-inline char32_t shown_code_point(std::uint8_t byte) { return byte == 0 ? U' ' : cp437_to_unicode(byte); }
+inline char32_t shown_code_point(std::uint8_t byte) {
+  return byte == 0 ? U' ' : cp437_to_unicode(byte);
+}
 
 // The code page 437 byte for a code point, or nothing when it has none.
 // Control characters 0..31 and 127 map to themselves, so keys like Enter pass.

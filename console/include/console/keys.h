@@ -15,12 +15,14 @@ inline std::string extended(int scan_code) {
   return std::string{'\0', static_cast<char>(scan_code)};
 }
 
+// clang-format off
 enum scan : int {
   scan_f1 = 59, scan_f2 = 60, scan_f3 = 61, scan_f4 = 62, scan_f5 = 63,
   scan_f6 = 64, scan_f7 = 65, scan_f8 = 66, scan_f9 = 67, scan_f10 = 68,
   scan_home = 71, scan_up = 72, scan_pgup = 73, scan_left = 75, scan_right = 77,
   scan_end = 79, scan_down = 80, scan_pgdn = 81, scan_ins = 82, scan_del = 83,
 };
+// clang-format on
 
 inline const std::string enter = "\r";
 inline const std::string esc = "\x1b";

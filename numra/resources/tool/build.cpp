@@ -107,12 +107,9 @@ void draw_layout(layout_state& st, std::array<canvas, 2>& pictures) {
         const int x0 = number(w[1]), y0 = number(w[2]), x1 = number(w[3]), y1 = number(w[4]);
         const auto c = static_cast<std::uint8_t>(colour_of_word(w[5]));
         each([&](canvas& pic) {
-          if (cmd == "fill")
-            pic.fill(x0, y0, x1, y1, c);
-          else if (cmd == "frame")
-            pic.frame(x0, y0, x1, y1, c);
-          else
-            pic.line(x0, y0, x1, y1, c);
+          if (cmd == "fill") pic.fill(x0, y0, x1, y1, c);
+          else if (cmd == "frame") pic.frame(x0, y0, x1, y1, c);
+          else pic.line(x0, y0, x1, y1, c);
         });
       } else if (cmd == "poly") {
         need(8);

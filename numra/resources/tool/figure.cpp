@@ -142,10 +142,8 @@ void compose(scene& s, const pose& p) {
       set_object_shape(s.mem, 23 + c, it->second);
   if (p.extra.count("mark")) set_object_shape(s.mem, 10, p.extra.at("mark"));
   if (p.extra.count("tray")) set_object_shape(s.mem, 11, p.extra.at("tray"));
-  if (p.extra.count("start"))
-    s.put(1, b + point{42, -34}, 1);
-  else
-    s.put(1, {}, 0);
+  if (p.extra.count("start")) s.put(1, b + point{42, -34}, 1);
+  else s.put(1, {}, 0);
 }
 
 std::vector<pose> read_poses(const std::string& path) {
@@ -170,12 +168,9 @@ std::vector<pose> read_poses(const std::string& path) {
       if (eq == std::string::npos) throw tool_error(path + ": " + kv + " is not key=value");
       const int v = number(kv.substr(eq + 1));
       const std::string key = kv.substr(0, eq);
-      if (key == "card")
-        p.card = v;
-      else if (key == "bubble")
-        p.bubble = v;
-      else
-        p.extra[key] = v;
+      if (key == "card") p.card = v;
+      else if (key == "bubble") p.bubble = v;
+      else p.extra[key] = v;
     }
     poses.push_back(p);
   }

@@ -20,9 +20,7 @@ namespace numra::resources {
 struct point {
   int x = 0, y = 0;
 };
-inline point operator+(point a, point b) {
-  return {a.x + b.x, a.y + b.y};
-}
+inline point operator+(point a, point b) { return {a.x + b.x, a.y + b.y}; }
 
 // The frame composer's offset tables, indexed by shape 0..10.
 extern const std::array<point, 11> arm_offset, hand_offset, hand_shape_offset, hold_offset;

@@ -1,11 +1,11 @@
 #include "preview.h"
 
 #include "console/ega_memory.h"
+#include "console/png_file.h"
 #include "console/text_screen.h"
 #include "driver.h"
 #include "figure.h"
 #include "fonts.h"
-#include "console/png_file.h"
 
 namespace numra::resources {
 
@@ -35,13 +35,14 @@ void write_contact_sheet(const built& b, const std::string& poses_path,
     const int ox = static_cast<int>(i % columns) * cell_w + 4,
               oy = static_cast<int>(i / columns) * cell_h + 4;
     // High enough for a bubble above the figure (its box up to 118 over the body, and 130 left).
-  const int left = p.body.x - 105, top = p.body.y + 120 - 135;
+    const int left = p.body.x - 105, top = p.body.y + 120 - 135;
     for (int y = 0; y < crop_h + label_h; ++y)
       for (int x = 0; x < crop_w; ++x) {
         int c = 0;
         if (y < crop_h) {
           const int sx = left + x, sy = top + y;
-          const bool off = sx < 0 || sy < 0 || sx >= console::ega_width || sy >= console::ega_height;
+          const bool off =
+              sx < 0 || sy < 0 || sx >= console::ega_width || sy >= console::ega_height;
           c = off ? 8 : s->ega.get_pixel(sx, sy);
         } else {
           c = label.get(x, y - crop_h);
@@ -52,8 +53,7 @@ void write_contact_sheet(const built& b, const std::string& poses_path,
                 console::palette_rgb[static_cast<std::size_t>(c)];
       }
   }
-  if (!console::write_rgb_png(path, width, height, rgb))
-    throw tool_error("cannot write " + path);
+  if (!console::write_rgb_png(path, width, height, rgb)) throw tool_error("cannot write " + path);
 }
 
 }  // namespace numra::resources

@@ -57,12 +57,9 @@ std::optional<format> format_named(std::string name) {
 
 const char* format_name(format f) {
   switch (f) {
-    case format::csv:
-      return "CSV";
-    case format::tsv:
-      return "TSV";
-    case format::kvtml:
-      return "KVTML";
+    case format::csv: return "CSV";
+    case format::tsv: return "TSV";
+    case format::kvtml: return "KVTML";
   }
   return "";
 }

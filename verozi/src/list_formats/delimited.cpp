@@ -43,18 +43,14 @@ void on_field(void* data, std::size_t length, void* user) {
 
 void on_record(int, void* user) {
   auto& c = *static_cast<collector*>(user);
-  if (c.records.size() < max_records)
-    c.records.push_back(std::move(c.current));
-  else
-    c.too_many = true;
+  if (c.records.size() < max_records) c.records.push_back(std::move(c.current));
+  else c.too_many = true;
   c.current = record{};
   c.awaiting_start = true;
 }
 
 // A tab separates TSV's cells, so only the blank counts as space there.
-int blank_only(unsigned char ch) {
-  return ch == ' ';
-}
+int blank_only(unsigned char ch) { return ch == ' '; }
 
 // The lines of a text with their ends (LF, CR LF, or a lone CR).
 std::vector<std::string_view> lines_with_ends(std::string_view text) {
@@ -202,12 +198,9 @@ bool is_empty_record(const record& r) {
 
 const char* separator_name(char separator) {
   switch (separator) {
-    case ';':
-      return "semikolon";
-    case '\t':
-      return "tab";
-    default:
-      return "komma";
+    case ';': return "semikolon";
+    case '\t': return "tab";
+    default: return "komma";
   }
 }
 
