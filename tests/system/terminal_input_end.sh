@@ -9,14 +9,8 @@ work="$(mktemp -d /tmp/input-end.XXXXXX)"
 sock="$work/tmux.sock"
 trap 'tmux -S "$sock" kill-server 2>/dev/null || true; [ -s "$work/pid" ] && kill -KILL "$(cat "$work/pid")" 2>/dev/null; rm -rf "$work"' EXIT
 
-screen() { tmux -S "$sock" capture-pane -p -t T; }
-wait_for() {  # waits until the screen shows the text somewhere
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  echo "screen never showed: $1"; screen; return 1
-}
+# shellcheck source=tmux.bash
+source "$(dirname "${BASH_SOURCE[0]}")/tmux.bash"
 ended() {  # gone, or a zombie nobody has reaped yet
   local state
   state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 0
@@ -35,15 +29,7 @@ tmux -S "$sock" new-session -d -s T -x 80 -y 25 "cd '$work' && env TERM=xterm-25
 wait_for "F10 Förhör"
 pid="$(cat "$work/pid")"
 
-tmux -S "$sock" send-keys -t T F6
-wait_for "Skriv frågan:"
-tmux -S "$sock" send-keys -t T -l hund
-tmux -S "$sock" send-keys -t T Enter
-wait_for "Skriv svaret:"
-tmux -S "$sock" send-keys -t T -l dog
-tmux -S "$sock" send-keys -t T Enter
-wait_for "Vill du ändra"
-tmux -S "$sock" send-keys -t T n Escape
+add_pair hund dog
 wait_for "Antal:    1"
 
 tmux -S "$sock" kill-server

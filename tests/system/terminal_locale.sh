@@ -9,14 +9,8 @@ work="$(mktemp -d /tmp/locale.XXXXXX)"
 sock="$work/tmux.sock"
 trap 'tmux -S "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
-screen() { tmux -S "$sock" capture-pane -p -t T; }
-wait_for() {  # waits until the screen shows the text somewhere
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  echo "screen never showed: $1"; screen; return 1
-}
+# shellcheck source=tmux.bash
+source "$(dirname "${BASH_SOURCE[0]}")/tmux.bash"
 
 # The tmux server keeps the UTF-8 locale the tests run in; only verozi gets C.
 tmux -S "$sock" new-session -d -s T -x 80 -y 25 -c "$work" "env LC_ALL=C TERM=xterm-256color $verozi"

@@ -24,15 +24,8 @@ exec sleep 300
 EOF
 chmod +x "$work/bin/lp"
 
-screen() { tmux -S "$sock" capture-pane -p -t T; }
-wait_for() {  # waits until the screen shows the text somewhere
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  echo "screen never showed: $1"; screen; return 1
-}
-wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done; echo "no $1"; return 1; }
+# shellcheck source=tmux.bash
+source "$(dirname "${BASH_SOURCE[0]}")/tmux.bash"
 gone() { ! kill -0 "$1" 2>/dev/null; }
 
 # verozi in tmux with the stand-in spooler, a pair typed in, and "Skriva ut"
@@ -42,15 +35,7 @@ print_one_pair() {  # extra environment for verozi
   tmux -S "$sock" new-session -d -s T -x 80 -y 25 -c "$work" \
     "env -u CONSOLE_PRINT_TIMEOUT PATH='$work/bin':\"\$PATH\" TERM=xterm-256color $* sh -c '$verozi 2>\"$work/err\"; echo \$? > \"$work/status\"'; sleep 60"
   wait_for "F10 Förhör"
-  tmux -S "$sock" send-keys -t T F6
-  wait_for "Skriv frågan:"
-  tmux -S "$sock" send-keys -t T -l hund
-  tmux -S "$sock" send-keys -t T Enter
-  wait_for "Skriv svaret:"
-  tmux -S "$sock" send-keys -t T -l dog
-  tmux -S "$sock" send-keys -t T Enter
-  wait_for "Vill du ändra"
-  tmux -S "$sock" send-keys -t T n Escape
+  add_pair hund dog
   wait_for "Antal:    1"
   tmux -S "$sock" send-keys -t T F2
   wait_for "Hämta fil med frågor/svar från disk"

@@ -10,15 +10,8 @@ sock="$work/tmux0.sock"
 sessions=0
 trap 'for s in "$work"/tmux*.sock; do tmux -S "$s" kill-server 2>/dev/null || true; done; rm -rf "$work"' EXIT
 
-screen() { tmux -S "$sock" capture-pane -p -t T; }
-wait_for() {  # waits until the screen shows the text somewhere
-  for _ in $(seq 100); do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.05
-  done
-  echo "screen never showed: $1"; screen; return 1
-}
-wait_file() { for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.05; done; echo "no $1"; return 1; }
+# shellcheck source=tmux.bash
+source "$(dirname "${BASH_SOURCE[0]}")/tmux.bash"
 
 start_shell() {  # a plain shell in an 80 × 25 tmux session
   tmux -S "$sock" kill-server 2>/dev/null || true
