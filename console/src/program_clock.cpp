@@ -23,15 +23,27 @@ void program_clock::move_anchor(double real_s) {
 }
 
 void program_clock::pause(double real_s) {
+  stepping_ = false;
   if (paused_) return;
   move_anchor(real_s);
   paused_ = true;
 }
 
 void program_clock::resume(double real_s) {
+  stepping_ = false;
   if (!paused_) return;
   move_anchor(real_s);
   paused_ = false;
+}
+
+void program_clock::step(double real_s) {
+  if (!paused_) return;
+  resume(real_s);
+  stepping_ = true;
+}
+
+void program_clock::end_step(double real_s) {
+  if (stepping_) pause(real_s);
 }
 
 bool is_program_speed(double speed) {

@@ -3,20 +3,26 @@
 // a virtual clock: keys reach the program in order and the window's own keys
 // do not, a close is reported and the window goes on, Pause stops the
 // program's clocks, and a picture waits for the display's refresh without
-// holding the program up.
+// holding the program up. The teaching controls come out of a wait early, a
+// single step runs the program to its next picture or key, and a recording
+// made across a pause has no frame standing for it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/keys.h"
+#include "gif_reading.h"
+#include "teaching/teaching_host.h"
 #include "window/window_host.h"
 
 namespace {
@@ -80,6 +86,32 @@ class window_host_test : public testing::Test {
     ev.type = SDL_WINDOWEVENT;
     ev.window.event = SDL_WINDOWEVENT_CLOSE;
     SDL_PushEvent(&ev);
+  }
+
+  // What a user does, each at a number of seconds of real time from now;
+  // the acts run in the wait that reaches their moment.
+  struct act_at {
+    double s;
+    std::function<void()> act;
+  };
+  void plan(std::vector<act_at> acts) {
+    auto left = std::make_shared<std::deque<act_at>>(acts.begin(), acts.end());
+    clock_->on_wait = [this, t0 = clock_->t, left] {
+      while (!left->empty() && clock_->t >= t0 + left->front().s) {
+        const auto act = left->front().act;
+        left->pop_front();
+        act();
+      }
+    };
+  }
+  static void push_step_space() {
+    push_key(SDLK_SPACE);
+    push_text(" ");
+  }
+  static std::string title() {
+    for (Uint32 id = 0; id < 8; ++id)
+      if (SDL_Window* w = SDL_GetWindowFromID(id)) return SDL_GetWindowTitle(w);
+    return "(no window)";
   }
 
   std::filesystem::path dir_, old_dir_;
@@ -190,6 +222,92 @@ TEST_F(window_host_test, a_picture_waits_for_the_refresh_in_a_wait_and_never_hol
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(first, file_bytes("probe-002.png"));
   EXPECT_NE(first, file_bytes("probe-003.png"));
+}
+
+TEST_F(window_host_test, teaching_controls_end_a_wait_early_and_never_reach_the_program) {
+  con_->write_text("ready");
+  const double t0 = con_->monotonic_seconds();
+  plan({{2, [] {
+           push_key(SDLK_F12, KMOD_LCTRL);
+           push_key(SDLK_F11, KMOD_LCTRL);
+           push_key(SDLK_F5, KMOD_LCTRL | KMOD_LALT);
+         }}});
+  con_->wait_until(t0 + 60);
+  EXPECT_LT(con_->monotonic_seconds(), t0 + 3);
+  EXPECT_EQ(console::teaching_control::faster, host_->take_control());
+  EXPECT_EQ(console::teaching_control::slower, host_->take_control());
+  EXPECT_EQ(console::teaching_control::record, host_->take_control());
+  EXPECT_EQ(console::teaching_control::none, host_->take_control());
+  // A wait for a key ends too, with no key; and neither a screenshot was
+  // taken nor a key given.
+  plan({{1, [] { push_key(SDLK_F11, KMOD_RCTRL); }}});
+  EXPECT_EQ("", con_->wait_key());
+  EXPECT_EQ(console::teaching_control::slower, host_->take_control());
+  EXPECT_EQ("", con_->poll_key());
+  EXPECT_FALSE(std::filesystem::exists("probe-001.png"));
+  // The title says where the controls stand, and how to step in a pause.
+  host_->show_controls("2\xC3\x97, spelar in");
+  EXPECT_EQ("probe \xE2\x80\x93 2\xC3\x97, spelar in", title());
+  push_key(SDLK_PAUSE);
+  std::string paused;
+  plan({{1, [&] {
+           paused = title();
+           push_key(SDLK_PAUSE);
+         }}});
+  con_->poll_key();
+  EXPECT_EQ(
+      "probe \xE2\x80\x93 2\xC3\x97, spelar in \xE2\x80\x93 paus (Pause forts\xC3\xA4tter, mellanslag eller "
+      "\xE2\x86\x92 tar ett steg)",
+      paused);
+  EXPECT_EQ("probe \xE2\x80\x93 2\xC3\x97, spelar in", title());
+}
+
+TEST_F(window_host_test, a_step_lets_a_waiting_program_take_its_next_key_and_no_other) {
+  push_key(SDLK_PAUSE);
+  con_->write_text("1");
+  plan({{2, [] { push_step_space(); }}, {3, [] { push_text("a"); }}, {60, [] { push_close(); }}});
+  EXPECT_EQ("a", con_->wait_key());  // the step's own space is not a key
+  con_->write_text("2");             // the answer, a new picture: paused again
+  plan({{2, [] { push_text("b"); }}, {3, [] { push_key(SDLK_PAUSE); }}, {4, [] { push_text("c"); }}});
+  EXPECT_EQ("c", con_->wait_key());
+}
+
+TEST_F(window_host_test, a_step_plays_one_frame_and_a_recording_across_the_pause_leaves_it_out) {
+  con_.reset();
+  host_.reset();
+  const std::string gif = (dir_ / "lesson.gif").string();
+  host_ = std::make_unique<console::teaching::teaching_host>(console::window::make_window_host("probe", clock_),
+                                                            console::teaching::teaching_options{1, gif, "probe"});
+  con_ = std::make_unique<console::console>(*host_);
+  const double r0 = clock_->t;
+  plan({{1.05, [] { push_key(SDLK_PAUSE); }},
+        {5, [] { push_step_space(); }},
+        {9, [] { push_key(SDLK_RIGHT); }},
+        {13, [] { push_key(SDLK_PAUSE); }}});
+  constexpr int frames = 40;
+  std::vector<double> drawn;  // the real moment each frame was drawn at
+  const double p0 = con_->monotonic_seconds();
+  for (int i = 0; i < frames; ++i) {
+    con_->locate(1, 1);
+    con_->write_text(std::to_string(i));
+    drawn.push_back(clock_->t - r0);
+    con_->wait_until(p0 + 0.1 * (i + 1));
+  }
+  const auto between = [&](double from, double to) {
+    return std::count_if(drawn.begin(), drawn.end(), [&](double t) { return t >= from && t < to; });
+  };
+  EXPECT_EQ(0, between(1.2, 5));
+  EXPECT_EQ(1, between(5, 9));  // one frame a step
+  EXPECT_EQ(1, between(9, 13));
+  EXPECT_EQ("", con_->poll_key());  // Space and Right were the window's
+  EXPECT_GT(clock_->t - r0, 15.0);
+  con_.reset();
+  host_.reset();  // the recording is finished
+
+  const gif_reading::decoded d = gif_reading::read_gif(gif);
+  ASSERT_EQ(static_cast<std::size_t>(frames), d.frames.size());
+  EXPECT_NEAR(frames * 10, d.total_cs(), 1);  // the program's 4 s, not the 16 s of real time
+  for (const auto& f : d.frames) EXPECT_LE(f.delay_cs, 11);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/end_signals.h"
@@ -131,6 +132,13 @@ class window_host final : public host {
 
   void present(const screen_model& screen) override {
     screen_ = &screen;
+    // A new picture ends a single step, whether or not the display is ready
+    // for it yet: it is drawn in the paused wait that follows.
+    if (screen.generation != presented_generation_ || screen.mode != presented_mode_) {
+      presented_generation_ = screen.generation;
+      presented_mode_ = screen.mode;
+      clock_.picture_shown(real_now());
+    }
     const bool changed = screen.generation != shown_generation_ || screen.mode != shown_mode_;
     if (!changed && !needs_redraw()) return;
     if (!visible_) return;  // nothing is seen; the next expose draws it
@@ -155,12 +163,14 @@ class window_host final : public host {
   }
 
   std::string wait_key(double deadline_s) override {
+    if (deadline_s == no_deadline) clock_.key_wait_begins(real_now());
     for (;;) {
       check_signal_and_close();
       if (!clock_.paused()) {
         if (!keys_.empty()) return pop_key();
         if (program_now() >= deadline_s) return {};
       }
+      if (control_waits(deadline_s)) return {};
       idle(clock_.real_when(deadline_s, real_now()));
     }
   }
@@ -169,8 +179,21 @@ class window_host final : public host {
     for (;;) {
       check_signal_and_close();
       if (!clock_.paused() && program_now() >= deadline_s) return;
+      if (control_waits(deadline_s)) return;
       idle(clock_.real_when(deadline_s, real_now()));
     }
+  }
+
+  teaching_control take_control() override {
+    if (controls_.empty()) return teaching_control::none;
+    const teaching_control c = controls_.front();
+    controls_.pop_front();
+    return c;
+  }
+
+  void show_controls(const std::string& state) override {
+    controls_state_ = state;
+    update_title();
   }
 
   // The program's clocks stand still while it is paused.
@@ -250,6 +273,13 @@ class window_host final : public host {
     }
   }
 
+  // A teaching control ends a wait early, for the layer around the host to
+  // act on; a paused wait whose deadline has passed keeps it until the
+  // program goes on, as ending that wait would let the program run.
+  bool control_waits(double deadline_s) const {
+    return !controls_.empty() && program_now() < deadline_s;
+  }
+
   std::string pop_key() {
     if (keys_.empty()) return {};
     std::string k = std::move(keys_.front());
@@ -323,6 +353,8 @@ class window_host final : public host {
         handle_key(ev.key);
         break;
       case SDL_TEXTINPUT:
+        // The space of a step key comes as text too: it is not the program's.
+        if (std::exchange(step_space_pending_, false) && std::string_view(ev.text.text) == " ") break;
         if (!clock_.paused())
           for (std::uint8_t b : text_input_keys(ev.text.text)) keys_.emplace_back(1, static_cast<char>(b));
         break;
@@ -360,7 +392,11 @@ class window_host final : public host {
   }
 
   void handle_key(const SDL_KeyboardEvent& k) {
-    const key_action a = translate_key(k.keysym.sym, static_cast<SDL_Keymod>(k.keysym.mod));
+    // Space and Right step while the program is paused and while a step
+    // runs (the title still says "paus" then): another step waits for that one.
+    const bool stepping_keys = clock_.paused() || clock_.stepping();
+    const key_action a = translate_key(k.keysym.sym, static_cast<SDL_Keymod>(k.keysym.mod), stepping_keys);
+    step_space_pending_ = a.what == key_action::kind::step && k.keysym.sym == SDLK_SPACE;
     switch (a.what) {
       case key_action::kind::none:
         return;
@@ -383,6 +419,18 @@ class window_host final : public host {
       case key_action::kind::pause:
         toggle_pause();
         break;
+      case key_action::kind::step:
+        clock_.step(real_now());
+        break;
+      case key_action::kind::slower:
+        controls_.push_back(teaching_control::slower);
+        break;
+      case key_action::kind::faster:
+        controls_.push_back(teaching_control::faster);
+        break;
+      case key_action::kind::record:
+        controls_.push_back(teaching_control::record);
+        break;
       default:
         break;
     }
@@ -395,7 +443,10 @@ class window_host final : public host {
 
   void update_title() {
     std::string t = title_;
-    if (clock_.paused()) t += " \xE2\x80\x93 paus (Pause forts\xC3\xA4tter)";
+    if (!controls_state_.empty()) t += " \xE2\x80\x93 " + controls_state_;
+    // A step is part of the pause as the user sees it.
+    if (clock_.paused() || clock_.stepping())
+      t += " \xE2\x80\x93 paus (Pause forts\xC3\xA4tter, mellanslag eller \xE2\x86\x92 tar ett steg)";
     if (title_notice_until_s_ > 0) t += " \xE2\x80\x93 " + title_notice_;
     SDL_SetWindowTitle(window_, t.c_str());
   }
@@ -490,6 +541,11 @@ class window_host final : public host {
   double refresh_s_ = 1.0 / 60;
   double last_present_s_ = -1;
   std::deque<std::string> keys_;
+  std::deque<teaching_control> controls_;  // for take_control()
+  std::string controls_state_;             // from show_controls(), for the title
+  bool step_space_pending_ = false;        // a step key's space is still to come as text
+  std::uint64_t presented_generation_ = std::numeric_limits<std::uint64_t>::max();
+  screen_mode presented_mode_ = screen_mode::text;
   bool close_pending_ = false;
   unsigned long x_window_ = 0;  // the window's X id, where X draws it
   bool window_gone_ = false;

@@ -40,9 +40,14 @@ const std::array<mapped_key, 10>& keypad_keys() {
 
 }  // namespace
 
-key_action translate_key(SDL_Keycode sym, SDL_Keymod mod) {
+key_action translate_key(SDL_Keycode sym, SDL_Keymod mod, bool paused) {
   using kind = key_action::kind;
   const bool alt = (mod & KMOD_ALT) != 0, ctrl = (mod & KMOD_CTRL) != 0;
+  // Before F11, F12 and Ctrl+F5, which they extend.
+  if (ctrl && sym == SDLK_F11) return {kind::slower, {}};
+  if (ctrl && sym == SDLK_F12) return {kind::faster, {}};
+  if (ctrl && alt && sym == SDLK_F5) return {kind::record, {}};
+  if (paused && (sym == SDLK_SPACE || sym == SDLK_RIGHT)) return {kind::step, {}};
   if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) return {kind::fullscreen, {}};
   if (sym == SDLK_F12 || (ctrl && sym == SDLK_F5)) return {kind::screenshot, {}};
   if (sym == SDLK_PAUSE) return {kind::pause, {}};

@@ -38,6 +38,15 @@ class program_clock {
   void resume(double real_s);
   void toggle_pause(double real_s) { paused_ ? resume(real_s) : pause(real_s); }
 
+  // A single step: from a pause, the program runs until it next shows a new
+  // picture or begins to wait for a key, and is paused again then. A step
+  // asked for while running or already stepping changes nothing.
+  void step(double real_s);
+  bool stepping() const { return stepping_; }
+  // What ends a step; nothing while not stepping.
+  void picture_shown(double real_s) { end_step(real_s); }
+  void key_wait_begins(double real_s) { end_step(real_s); }
+
   double speed() const { return speed_; }
   // The speed from real_s on; throws std::invalid_argument for one that is
   // not in program_speeds.
@@ -49,11 +58,13 @@ class program_clock {
  private:
   double rate() const { return paused_ ? 0.0 : speed_; }
   void move_anchor(double real_s);
+  void end_step(double real_s);
 
   double anchor_real_s_ = 0;
   double anchor_program_s_ = 0;
   double speed_ = 1.0;
   bool paused_ = false;
+  bool stepping_ = false;
 };
 
 }  // namespace console
