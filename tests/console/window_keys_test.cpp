@@ -25,6 +25,8 @@ TEST(window_keys, teaching_controls_and_steps_beside_the_keys_they_extend) {
       {SDLK_F12, KMOD_RCTRL, false, kind::faster},
       {SDLK_F12, KMOD_NONE, false, kind::screenshot},
       {SDLK_F5, KMOD_LCTRL | KMOD_LALT, false, kind::record},
+      {SDLK_F5, KMOD_RCTRL | KMOD_LSHIFT, false, kind::record},
+      {SDLK_F5, KMOD_LSHIFT, false, kind::program_key},
       {SDLK_F5, KMOD_LCTRL, false, kind::screenshot},
       {SDLK_F5, KMOD_NONE, false, kind::program_key},
       {SDLK_F12, KMOD_LCTRL, true, kind::faster},  // also while paused

@@ -7,6 +7,8 @@
 //   l  (in graphics mode) draws one more short line, a few picture lines only
 //   s  (in graphics mode) plays 21 frames of a line each, paced by the
 //      console's frame tick, and prints "sweep SECONDS" (the time they took)
+//   a  (in graphics mode) plays 100 frames of 0.1 s, each one more short line,
+//      and prints "frame N" as each is drawn, then "animation done"
 //   x  makes the X server refuse a request (a window that does not exist) and
 //      prints "x error survived": such an error must not end the program
 //   q  ends; closing the window prints "close" and ends.
@@ -89,6 +91,19 @@ int main() {
         console::draw_line(con.ega(), 300, 100 + 3 * lines, 360, 102 + 3 * lines, 10 + lines % 6);
         ++lines;
         con.touch();
+        continue;
+      }
+      if (key == "a" && con.mode() == console::screen_mode::graphics) {
+        const double start = con.monotonic_seconds();
+        for (int frame = 1; frame <= 100; ++frame) {
+          console::draw_line(con.ega(), 20 + 6 * frame, 60, 20 + 6 * frame, 90, 14);
+          con.touch();
+          std::printf("frame %d\n", frame);
+          std::fflush(stdout);
+          con.wait_until(start + 0.1 * frame);
+        }
+        std::printf("animation done\n");
+        std::fflush(stdout);
         continue;
       }
       if (key == "s" && con.mode() == console::screen_mode::graphics) {

@@ -46,7 +46,10 @@ key_action translate_key(SDL_Keycode sym, SDL_Keymod mod, bool paused) {
   // Before F11, F12 and Ctrl+F5, which they extend.
   if (ctrl && sym == SDLK_F11) return {kind::slower, {}};
   if (ctrl && sym == SDLK_F12) return {kind::faster, {}};
-  if (ctrl && alt && sym == SDLK_F5) return {kind::record, {}};
+  // An X server (and many a desktop) takes Ctrl+Alt+F5 for switching to the
+  // fifth console before any window sees it: Ctrl+Shift+F5 does the same.
+  const bool shift = (mod & KMOD_SHIFT) != 0;
+  if (ctrl && (alt || shift) && sym == SDLK_F5) return {kind::record, {}};
   if (paused && (sym == SDLK_SPACE || sym == SDLK_RIGHT)) return {kind::step, {}};
   if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) return {kind::fullscreen, {}};
   if (sym == SDLK_F12 || (ctrl && sym == SDLK_F5)) return {kind::screenshot, {}};

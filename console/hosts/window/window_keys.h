@@ -21,8 +21,8 @@ struct key_action {
 // Alt+Enter and F11: fullscreen on and off. F12 and Ctrl+F5: a screenshot.
 // Pause (also with Alt): the program stops where it waits until the next Pause;
 // while it is paused, Space and Right are a single step. Ctrl+F11 and Ctrl+F12:
-// the program's clock slower and faster; Ctrl+Alt+F5: a recording started or
-// stopped (the teaching controls).
+// the program's clock slower and faster; Ctrl+Alt+F5 (or Ctrl+Shift+F5): a
+// recording started or stopped (the teaching controls).
 key_action translate_key(SDL_Keycode sym, SDL_Keymod mod, bool paused = false);
 
 // The code page 437 bytes of a text input event (UTF-8); characters the code

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The teaching controls in a window under a real X server, in real time. In
+# the window probe's animation, Pause and then Space and Right play exactly
+# one frame each, and neither reaches the program. In numra: Ctrl+F12 makes
+# the opening (Enter to the prompt) take about half the real time it takes at
+# normal speed, Pause with two steps moves the animation on twice, and
+# Ctrl+Alt+F5 twice records numra-001.gif, the title saying so meanwhile.
+set -euo pipefail
+source "$(dirname "$0")/window_x.bash"
+numra="$BUILD_DIR/numra/numra"
+[ -x "$numra" ] || { echo "window teaching: numra not built, nothing to try"; exit 0; }
+work="$(mktemp -d /tmp/window-teaching.XXXXXX)"
+trap 'kill "${probe_pid:-}" "${pid:-}" 2>/dev/null || true; stop_x; rm -rf "$work"' EXIT
+start_x "$work"
+cd "$work"
+
+title_has() {  # window, text: waits until the title holds the text
+  for _ in $(seq 200); do xdotool getwindowname "$1" 2>/dev/null | grep -qF -- "$2" && return 0; sleep 0.05; done
+  echo "the title '$(xdotool getwindowname "$1")' lacks '$2'"; return 1
+}
+title_lacks() {
+  for _ in $(seq 200); do xdotool getwindowname "$1" 2>/dev/null | grep -qF -- "$2" || return 0; sleep 0.05; done
+  echo "the title '$(xdotool getwindowname "$1")' still has '$2'"; return 1
+}
+# A screenshot by F12 into NAME.png (the program's next numbered file).
+shot_as() {
+  shot "$1-001.png"
+  mv "$1-001.png" "$2.png"
+}
+
+# --- single steps, frame by frame, in the probe
+start_probe
+xdotool key g
+wait_lines 2
+xdotool key a
+wait_lines 6
+xdotool key Pause
+title_has "$win" "paus (Pause fortsätter, mellanslag eller → tar ett steg)"
+before="$(lines)"
+shot_as probe a
+xdotool key space
+wait_lines $((before + 1))
+shot_as probe b
+xdotool key Right
+wait_lines $((before + 2))
+shot_as probe c
+# One frame a step: one more line of 31 pixels, and no frame beyond them.
+[ "$(lines)" -eq $((before + 2)) ] || { echo "two steps played $(($(lines) - before)) frames"; exit 1; }
+for pair in "a b" "b c"; do
+  set -- $pair
+  d="$(differing_pixels "$1.png" "$2.png")"
+  [ "$d" = 31 ] || { echo "steps $1 to $2 changed $d pixels, not one frame's line of 31"; exit 1; }
+done
+xdotool key Pause
+title_lacks "$win" "paus"
+for _ in $(seq 400); do [ "$(tail -1 "$work/out")" = "animation done" ] && break; sleep 0.05; done
+xdotool key q
+ended "$probe_pid" || { echo "the probe did not end"; exit 1; }
+probe_pid=""
+# Space and Right were the window's: after the animation, only q came.
+[ "$(tail -1 "$work/out")" = "animation done" ] || { echo "the steps reached the program:"; cat "$work/out"; exit 1; }
+
+# --- numra: the opening's real time, at normal speed and after Ctrl+F12
+# The prompt's question mark, from the program without a screen: the moment
+# it appears in the window ends the opening.
+CONSOLE_HOST=headless CONSOLE_KEYS=Enter CONSOLE_SNAPSHOTS="$work" "$numra"
+im last.png -crop 8x14+200+28 +repage mark.png
+start_numra() {
+  "$numra" "$@" 2>"$work/err" &
+  pid=$!
+  win="$(window_of "$pid")"
+  xdotool windowfocus --sync "$win" 2>/dev/null || true
+}
+opening() {  # prints the real seconds from Enter to the prompt
+  xdotool key Return
+  local t0 t1
+  t0="$(date +%s.%N)"
+  for _ in $(seq 1000); do
+    shot numra-001.png
+    t1="$(date +%s.%N)"
+    im numra-001.png -crop 8x14+200+28 +repage here.png
+    rm numra-001.png
+    if [ "$(differing_pixels mark.png here.png)" = 0 ]; then
+      awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f\n", b - a }'
+      return 0
+    fi
+  done
+  echo "no prompt in the window" >&2
+  return 1
+}
+
+start_numra
+normal="$(opening)"
+# At the prompt: a recording, a guess, and a stop. The X server takes
+# Ctrl+Alt+F5 for itself (a switch to the fifth console) unless told not to,
+# as a desktop that leaves the key to its windows does.
+setxkbmap -option srvrkeys:none
+xdotool key ctrl+alt+F5
+title_has "$win" "spelar in"
+xdotool type 500
+xdotool key Return
+# Pause in the guess's animation and two steps: each moves the picture on,
+# which otherwise stands still.
+xdotool key Pause
+title_has "$win" "paus"
+shot_as numra a
+shot_as numra a2
+[ "$(differing_pixels a.png a2.png)" = 0 ] || { echo "numra moved while paused"; exit 1; }
+xdotool key space
+for _ in $(seq 100); do shot_as numra b; [ "$(differing_pixels a.png b.png)" != 0 ] && break; done
+xdotool key space
+for _ in $(seq 100); do shot_as numra c; [ "$(differing_pixels b.png c.png)" != 0 ] && break; done
+[ "$(differing_pixels a.png b.png)" != 0 ] && [ "$(differing_pixels b.png c.png)" != 0 ] ||
+  { echo "a step did not move numra on"; exit 1; }
+xdotool key Pause
+xdotool key ctrl+alt+F5
+title_lacks "$win" "spelar in"
+[ "$(im numra-001.gif -format '%m %wx%h\n' info: | head -1)" = "GIF 640x480" ] ||
+  { echo "numra-001.gif is not a 640 x 480 GIF"; cat "$work/err"; exit 1; }
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+grep -q "recorded numra-001.gif" "$work/err" || { echo "no word of the recording:"; cat "$work/err"; exit 1; }
+
+start_numra
+xdotool key ctrl+F12
+title_has "$win" "2×"
+fast="$(opening)"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+echo "the opening: ${normal} s at normal speed, ${fast} s after Ctrl+F12"
+awk -v n="$normal" -v f="$fast" 'BEGIN { r = f / n; exit !(r > 0.4 && r < 0.6) }' ||
+  { echo "the opening at twice the speed is not half as long"; exit 1; }
+echo "window teaching: 3 passed, 0 failed"
