@@ -40,6 +40,7 @@ void program_clock::step(double real_s) {
   if (!paused_) return;
   resume(real_s);
   stepping_ = true;
+  step_key_taken_ = false;
 }
 
 void program_clock::end_step(double real_s) {

@@ -116,7 +116,7 @@ TEST(program_clock, a_pause_at_a_speed_goes_on_at_that_speed_and_only_five_speed
   EXPECT_DOUBLE_EQ(2, clock.speed());
 }
 
-enum class step_act { look, pause, step, picture, key_wait, toggle };
+enum class step_act { look, pause, step, picture, key_wait, toggle, key };
 
 struct step_row {
   double real_s;
@@ -124,29 +124,34 @@ struct step_row {
   double program_s;  // program_at(real_s) after the act
   bool paused;
   bool stepping;
+  bool takes_keys;
 };
 
 TEST(program_clock, a_step_runs_from_a_pause_until_the_next_picture_or_wait_for_a_key) {
   using a = step_act;
   const step_row rows[] = {
-      {10, a::picture, 10, false, false},  // running: a picture ends nothing
-      {11, a::key_wait, 11, false, false},
-      {11, a::step, 11, false, false},  // a step only comes from a pause
-      {12, a::pause, 12, true, false},
-      {20, a::picture, 12, true, false},  // pictures while paused end nothing
-      {20, a::step, 12, false, true},     // the program runs ...
-      {20.5, a::look, 12.5, false, true},
-      {20.5, a::step, 12.5, false, true},     // a second step while one runs: nothing
-      {21, a::picture, 13, true, false},      // ... until its next picture
-      {30, a::look, 13, true, false},         // and stands still again
-      {30, a::step, 13, false, true},
-      {30.25, a::key_wait, 13.25, true, false},  // or until it waits for a key
-      {40, a::step, 13.25, false, true},
-      {41, a::toggle, 14.25, true, false},  // Pause during a step: paused, no step
-      {42, a::step, 14.25, false, true},
-      {43, a::toggle, 15.25, true, false},  // toggling from a step pauses (it runs)
-      {44, a::toggle, 15.25, false, false},
-      {45, a::picture, 16.25, false, false},  // resumed: runs on past pictures
+      {10, a::picture, 10, false, false, true},  // running: a picture ends nothing
+      {11, a::key_wait, 11, false, false, true},
+      {11, a::key, 11, false, false, true},   // running, every key is the program's
+      {11, a::step, 11, false, false, true},  // a step only comes from a pause
+      {12, a::pause, 12, true, false, false},
+      {20, a::picture, 12, true, false, false},  // pictures while paused end nothing
+      {20, a::step, 12, false, true, true},      // the program runs ...
+      {20.5, a::look, 12.5, false, true, true},
+      {20.5, a::step, 12.5, false, true, true},  // a second step while one runs: nothing
+      {21, a::picture, 13, true, false, false},  // ... until its next picture
+      {30, a::look, 13, true, false, false},     // and stands still again
+      {30, a::step, 13, false, true, true},
+      {30.25, a::key_wait, 13.25, true, false, false},  // or until it waits for a key
+      {40, a::step, 13.25, false, true, true},
+      {40, a::key, 13.25, false, true, false},  // one key a step, the one it lets through
+      {40.5, a::picture, 13.75, true, false, false},
+      {41, a::step, 13.75, false, true, true},  // the next step takes a key again
+      {41, a::toggle, 13.75, true, false, false},  // Pause during a step: paused, no step
+      {42, a::step, 13.75, false, true, true},
+      {43, a::toggle, 14.75, true, false, false},  // toggling from a step pauses (it runs)
+      {44, a::toggle, 14.75, false, false, true},
+      {45, a::picture, 15.75, false, false, true},  // resumed: runs on past pictures
   };
   console::program_clock clock(10);
   for (const step_row& r : rows) {
@@ -156,13 +161,15 @@ TEST(program_clock, a_step_runs_from_a_pause_until_the_next_picture_or_wait_for_
       case a::picture: clock.picture_shown(r.real_s); break;
       case a::key_wait: clock.key_wait_begins(r.real_s); break;
       case a::toggle: clock.toggle_pause(r.real_s); break;
+      case a::key: clock.key_taken(); break;
       case a::look: break;
     }
-    static const char* const names[] = {"look", "pause", "step", "picture", "key wait", "toggle"};
+    static const char* const names[] = {"look", "pause", "step", "picture", "key wait", "toggle", "key"};
     SCOPED_TRACE(testing::Message() << names[static_cast<int>(r.what)] << " at real " << r.real_s);
     EXPECT_DOUBLE_EQ(r.program_s, clock.program_at(r.real_s));
     EXPECT_EQ(r.paused, clock.paused());
     EXPECT_EQ(r.stepping, clock.stepping());
+    EXPECT_EQ(r.takes_keys, clock.takes_keys());
   }
 }
 

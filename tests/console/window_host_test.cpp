@@ -265,7 +265,13 @@ TEST_F(window_host_test, teaching_controls_end_a_wait_early_and_never_reach_the_
 TEST_F(window_host_test, a_step_lets_a_waiting_program_take_its_next_key_and_no_other) {
   push_key(SDLK_PAUSE);
   con_->write_text("1");
-  plan({{2, [] { push_step_space(); }}, {3, [] { push_text("a"); }}, {60, [] { push_close(); }}});
+  plan({{2,
+         [] {
+           push_step_space();
+           push_text("a");
+           push_text("x");  // typed before the program has answered the first
+         }},
+        {60, [] { push_close(); }}});
   EXPECT_EQ("a", con_->wait_key());  // the step's own space is not a key
   con_->write_text("2");             // the answer, a new picture: paused again
   plan({{2, [] { push_text("b"); }}, {3, [] { push_key(SDLK_PAUSE); }}, {4, [] { push_text("c"); }}});

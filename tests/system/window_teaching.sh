@@ -132,4 +132,49 @@ pid=""
 echo "the opening: ${normal} s at normal speed, ${fast} s after Ctrl+F12"
 awk -v n="$normal" -v f="$fast" 'BEGIN { r = f / n; exit !(r > 0.4 && r < 0.6) }' ||
   { echo "the opening at twice the speed is not half as long"; exit 1; }
-echo "window teaching: 3 passed, 0 failed"
+
+# --- verozi at twice the speed, recording a drill: a step lets the waiting
+# question take its next key and no other; the answer's one second of praise
+# is 0.5 s watched and 1 s in the recording, which keeps the program's time.
+verozi="$BUILD_DIR/verozi/verozi"
+# Both questions have the same answer, whichever the drill asks first.
+printf '"KATT","CAT",0,0\r\n"MIAU","CAT",0,0\r\n' >lista
+"$verozi" --window --speed 2 --record drill.gif 2>"$work/err" &
+pid=$!
+win="$(window_of "$pid")"
+xdotool windowfocus --sync "$win" 2>/dev/null || true
+title_has "$win" "verozi – 2×, spelar in"
+xdotool key F2 Return
+xdotool type lista
+xdotool key Return F10
+# The question, on row 7.
+for _ in $(seq 100); do shot_as verozi asked; [ "$(pixel asked.png 120 182)" != 000000 ] && break; done
+xdotool key Pause
+title_has "$win" "paus"
+xdotool type z
+xdotool key space
+xdotool type c
+for _ in $(seq 100); do shot_as verozi typed; [ "$(differing_pixels asked.png typed.png)" != 0 ] && break; done
+xdotool type x
+xdotool key Pause
+title_lacks "$win" "paus"
+xdotool type at
+xdotool key Return
+# Only CAT is right: z before the step, or x after it, would make it wrong.
+praised() {
+  shot_as verozi answered
+  [ "$(im answered.png -crop 48x14+112+168 -fill black +opaque '#55FF55' -fill white -opaque '#55FF55' -format '%[fx:mean*w*h]' info:)" -gt 20 ]
+}
+right=0
+for _ in $(seq 100); do praised && { right=1; break; }; done
+[ "$right" = 1 ] || { echo "the step did not give exactly one key to the drill"; exit 1; }
+# The recording stops at the next question, once the praise has had its time.
+for _ in $(seq 100); do praised || break; done
+xdotool key ctrl+alt+F5
+title_lacks "$win" "spelar in"
+im drill.gif -format '%T\n' info: >delays || { echo "drill.gif is not a valid GIF"; exit 1; }
+grep -qxE '99|100|101' delays || { echo "no frame of the praise's second in the recording:"; cat delays; exit 1; }
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=""
+echo "window teaching: 4 passed, 0 failed"

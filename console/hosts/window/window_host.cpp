@@ -280,6 +280,13 @@ class window_host final : public host {
     return !controls_.empty() && program_now() < deadline_s;
   }
 
+  // A key typed while paused is dropped, as is one after the key a step let through.
+  void give_key(std::string key) {
+    if (!clock_.takes_keys()) return;
+    keys_.push_back(std::move(key));
+    clock_.key_taken();
+  }
+
   std::string pop_key() {
     if (keys_.empty()) return {};
     std::string k = std::move(keys_.front());
@@ -355,8 +362,7 @@ class window_host final : public host {
       case SDL_TEXTINPUT:
         // The space of a step key comes as text too: it is not the program's.
         if (std::exchange(step_space_pending_, false) && std::string_view(ev.text.text) == " ") break;
-        if (!clock_.paused())
-          for (std::uint8_t b : text_input_keys(ev.text.text)) keys_.emplace_back(1, static_cast<char>(b));
+        for (std::uint8_t b : text_input_keys(ev.text.text)) give_key(std::string(1, static_cast<char>(b)));
         break;
       default:
         break;
@@ -401,7 +407,7 @@ class window_host final : public host {
       case key_action::kind::none:
         return;
       case key_action::kind::program_key:
-        if (!clock_.paused()) keys_.push_back(a.key);
+        give_key(a.key);
         return;
       default:
         break;

@@ -43,6 +43,10 @@ class program_clock {
   // asked for while running or already stepping changes nothing.
   void step(double real_s);
   bool stepping() const { return stepping_; }
+  // Whether a key typed now is the program's: never while paused, and during
+  // a step only the first, which the step is for (key_taken()).
+  bool takes_keys() const { return !paused_ && !(stepping_ && step_key_taken_); }
+  void key_taken() { step_key_taken_ = stepping_; }
   // What ends a step; nothing while not stepping.
   void picture_shown(double real_s) { end_step(real_s); }
   void key_wait_begins(double real_s) { end_step(real_s); }
@@ -65,6 +69,7 @@ class program_clock {
   double speed_ = 1.0;
   bool paused_ = false;
   bool stepping_ = false;
+  bool step_key_taken_ = false;
 };
 
 }  // namespace console
