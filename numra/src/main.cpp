@@ -22,8 +22,9 @@ constexpr const char* usage_text =
     "  --record FIL    spela in allt programmet visar som en animerad GIF\n"
     "  --help          visa den här texten\n"
     "\n"
-    "I fönstret: Ctrl+F11 och Ctrl+F12 saktare och fortare, Pause paus och\n"
-    "mellanslag en bild i taget, Ctrl+Alt+F5 börjar och slutar en inspelning.\n";
+    "I fönstret: Ctrl+F11 och Ctrl+F12 saktare och fortare; Pause paus, och i\n"
+    "pausen mellanslag eller högerpil ett steg i taget; Ctrl+Alt+F5 (eller\n"
+    "Ctrl+Skift+F5) börjar och slutar en inspelning i den aktuella mappen.\n";
 
 }  // namespace
 

@@ -26,8 +26,9 @@ constexpr const char* usage_text =
     "  --help          visa den här texten\n"
     "  --version       visa programmets version\n"
     "\n"
-    "I fönstret: Ctrl+F11 och Ctrl+F12 saktare och fortare, Pause paus och\n"
-    "mellanslag ett steg i taget, Ctrl+Alt+F5 börjar och slutar en inspelning.\n";
+    "I fönstret: Ctrl+F11 och Ctrl+F12 saktare och fortare; Pause paus, och i\n"
+    "pausen mellanslag eller högerpil ett steg i taget; Ctrl+Alt+F5 (eller\n"
+    "Ctrl+Skift+F5) börjar och slutar en inspelning i den aktuella mappen.\n";
 
 }  // namespace
 
