@@ -146,7 +146,7 @@ TEST(program_clock, a_step_runs_from_a_pause_until_the_next_picture_or_wait_for_
       {40, a::step, 13.25, false, true, true},
       {40, a::key, 13.25, false, true, false},  // one key a step, the one it lets through
       {40.5, a::picture, 13.75, true, false, false},
-      {41, a::step, 13.75, false, true, true},  // the next step takes a key again
+      {41, a::step, 13.75, false, true, true},     // the next step takes a key again
       {41, a::toggle, 13.75, true, false, false},  // Pause during a step: paused, no step
       {42, a::step, 13.75, false, true, true},
       {43, a::toggle, 14.75, true, false, false},  // toggling from a step pauses (it runs)
@@ -156,15 +156,29 @@ TEST(program_clock, a_step_runs_from_a_pause_until_the_next_picture_or_wait_for_
   console::program_clock clock(10);
   for (const step_row& r : rows) {
     switch (r.what) {
-      case a::pause: clock.pause(r.real_s); break;
-      case a::step: clock.step(r.real_s); break;
-      case a::picture: clock.picture_shown(r.real_s); break;
-      case a::key_wait: clock.key_wait_begins(r.real_s); break;
-      case a::toggle: clock.toggle_pause(r.real_s); break;
-      case a::key: clock.key_taken(); break;
-      case a::look: break;
+      case a::pause:
+        clock.pause(r.real_s);
+        break;
+      case a::step:
+        clock.step(r.real_s);
+        break;
+      case a::picture:
+        clock.picture_shown(r.real_s);
+        break;
+      case a::key_wait:
+        clock.key_wait_begins(r.real_s);
+        break;
+      case a::toggle:
+        clock.toggle_pause(r.real_s);
+        break;
+      case a::key:
+        clock.key_taken();
+        break;
+      case a::look:
+        break;
     }
-    static const char* const names[] = {"look", "pause", "step", "picture", "key wait", "toggle", "key"};
+    static const char* const names[] = {"look",     "pause",  "step", "picture",
+                                        "key wait", "toggle", "key"};
     SCOPED_TRACE(testing::Message() << names[static_cast<int>(r.what)] << " at real " << r.real_s);
     EXPECT_DOUBLE_EQ(r.program_s, clock.program_at(r.real_s));
     EXPECT_EQ(r.paused, clock.paused());

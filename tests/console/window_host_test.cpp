@@ -6,6 +6,8 @@
 // holding the program up. The teaching controls come out of a wait early, a
 // single step runs the program to its next picture or key, and a recording
 // made across a pause has no frame standing for it.
+#include "window/window_host.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -23,7 +25,6 @@
 #include "console/keys.h"
 #include "gif_reading.h"
 #include "teaching/teaching_host.h"
-#include "window/window_host.h"
 
 namespace {
 
@@ -256,7 +257,8 @@ TEST_F(window_host_test, teaching_controls_end_a_wait_early_and_never_reach_the_
          }}});
   con_->poll_key();
   EXPECT_EQ(
-      "probe \xE2\x80\x93 2\xC3\x97, spelar in \xE2\x80\x93 paus (Pause forts\xC3\xA4tter, mellanslag eller "
+      "probe \xE2\x80\x93 2\xC3\x97, spelar in \xE2\x80\x93 paus (Pause forts\xC3\xA4tter, "
+      "mellanslag eller "
       "\xE2\x86\x92 tar ett steg)",
       paused);
   EXPECT_EQ("probe \xE2\x80\x93 2\xC3\x97, spelar in", title());
@@ -274,7 +276,9 @@ TEST_F(window_host_test, a_step_lets_a_waiting_program_take_its_next_key_and_no_
         {60, [] { push_close(); }}});
   EXPECT_EQ("a", con_->wait_key());  // the step's own space is not a key
   con_->write_text("2");             // the answer, a new picture: paused again
-  plan({{2, [] { push_text("b"); }}, {3, [] { push_key(SDLK_PAUSE); }}, {4, [] { push_text("c"); }}});
+  plan({{2, [] { push_text("b"); }}, {3, [] { push_key(SDLK_PAUSE); }}, {4, [] {
+                                                                           push_text("c");
+                                                                         }}});
   EXPECT_EQ("c", con_->wait_key());
 }
 
@@ -282,8 +286,9 @@ TEST_F(window_host_test, a_step_plays_one_frame_and_a_recording_across_the_pause
   con_.reset();
   host_.reset();
   const std::string gif = (dir_ / "lesson.gif").string();
-  host_ = std::make_unique<console::teaching::teaching_host>(console::window::make_window_host("probe", clock_),
-                                                            console::teaching::teaching_options{1, gif, "probe"});
+  host_ = std::make_unique<console::teaching::teaching_host>(
+      console::window::make_window_host("probe", clock_),
+      console::teaching::teaching_options{1, gif, "probe"});
   con_ = std::make_unique<console::console>(*host_);
   const double r0 = clock_->t;
   plan({{1.05, [] { push_key(SDLK_PAUSE); }},

@@ -37,8 +37,10 @@ TEST(window_keys, teaching_controls_and_steps_beside_the_keys_they_extend) {
       {SDLK_LEFT, KMOD_NONE, true, kind::program_key},  // (dropped while paused)
   };
   for (const key_row& r : rows) {
-    SCOPED_TRACE(testing::Message() << SDL_GetKeyName(r.sym) << " mod " << r.mod << " paused " << r.paused);
-    EXPECT_EQ(r.what, console::window::translate_key(r.sym, static_cast<SDL_Keymod>(r.mod), r.paused).what);
+    SCOPED_TRACE(testing::Message()
+                 << SDL_GetKeyName(r.sym) << " mod " << r.mod << " paused " << r.paused);
+    EXPECT_EQ(r.what,
+              console::window::translate_key(r.sym, static_cast<SDL_Keymod>(r.mod), r.paused).what);
   }
   EXPECT_EQ(console::keys::right, console::window::translate_key(SDLK_RIGHT, KMOD_NONE, false).key);
 }

@@ -361,8 +361,10 @@ class window_host final : public host {
         break;
       case SDL_TEXTINPUT:
         // The space of a step key comes as text too: it is not the program's.
-        if (std::exchange(step_space_pending_, false) && std::string_view(ev.text.text) == " ") break;
-        for (std::uint8_t b : text_input_keys(ev.text.text)) give_key(std::string(1, static_cast<char>(b)));
+        if (std::exchange(step_space_pending_, false) && std::string_view(ev.text.text) == " ")
+          break;
+        for (std::uint8_t b : text_input_keys(ev.text.text))
+          give_key(std::string(1, static_cast<char>(b)));
         break;
       default:
         break;
@@ -401,7 +403,8 @@ class window_host final : public host {
     // Space and Right step while the program is paused and while a step
     // runs (the title still says "paus" then): another step waits for that one.
     const bool stepping_keys = clock_.paused() || clock_.stepping();
-    const key_action a = translate_key(k.keysym.sym, static_cast<SDL_Keymod>(k.keysym.mod), stepping_keys);
+    const key_action a =
+        translate_key(k.keysym.sym, static_cast<SDL_Keymod>(k.keysym.mod), stepping_keys);
     step_space_pending_ = a.what == key_action::kind::step && k.keysym.sym == SDLK_SPACE;
     switch (a.what) {
       case key_action::kind::none:
@@ -452,7 +455,8 @@ class window_host final : public host {
     if (!controls_state_.empty()) t += " \xE2\x80\x93 " + controls_state_;
     // A step is part of the pause as the user sees it.
     if (clock_.paused() || clock_.stepping())
-      t += " \xE2\x80\x93 paus (Pause forts\xC3\xA4tter, mellanslag eller \xE2\x86\x92 tar ett steg)";
+      t += " \xE2\x80\x93 paus (Pause forts\xC3\xA4tter, mellanslag eller \xE2\x86\x92 tar ett "
+           "steg)";
     if (title_notice_until_s_ > 0) t += " \xE2\x80\x93 " + title_notice_;
     SDL_SetWindowTitle(window_, t.c_str());
   }

@@ -13,7 +13,17 @@
 namespace console::window {
 
 struct key_action {
-  enum class kind { none, program_key, fullscreen, screenshot, pause, step, slower, faster, record };
+  enum class kind {
+    none,
+    program_key,
+    fullscreen,
+    screenshot,
+    pause,
+    step,
+    slower,
+    faster,
+    record
+  };
   kind what = kind::none;
   std::string key;  // for program_key
 };
