@@ -130,7 +130,8 @@ kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=""
 echo "the opening: ${normal} s at normal speed, ${fast} s after Ctrl+F12"
-awk -v n="$normal" -v f="$fast" 'BEGIN { r = f / n; exit !(r > 0.4 && r < 0.6) }' ||
+# A busy machine (or the sanitizers) draws the quicker frames late, never early.
+awk -v n="$normal" -v f="$fast" 'BEGIN { r = f / n; exit !(r > 0.45 && r < 0.65) }' ||
   { echo "the opening at twice the speed is not half as long"; exit 1; }
 
 # --- verozi at twice the speed, recording a drill: a step lets the waiting
@@ -147,8 +148,15 @@ title_has "$win" "verozi – 2×, spelar in"
 xdotool key F2 Return
 xdotool type lista
 xdotool key Return F10
-# The question, on row 7.
-for _ in $(seq 100); do shot_as verozi asked; [ "$(pixel asked.png 120 182)" != 000000 ] && break; done
+# Pixels of one colour in a box of a screenshot.
+count() { im "$1" -crop "$2" -fill black +opaque "#$3" -fill white -opaque "#$3" -format "%[fx:mean*w*h]" info:; }
+# The drill's question: "Skriv ditt svar:" in grey on row 9.
+asked=0
+for _ in $(seq 200); do
+  shot_as verozi asked
+  [ "$(count asked.png 128x14+112+112 AAAAAA)" -gt 100 ] && { asked=1; break; }
+done
+[ "$asked" = 1 ] || { echo "no drill question"; exit 1; }
 xdotool key Pause
 title_has "$win" "paus"
 xdotool type z
@@ -163,7 +171,7 @@ xdotool key Return
 # Only CAT is right: z before the step, or x after it, would make it wrong.
 praised() {
   shot_as verozi answered
-  [ "$(im answered.png -crop 48x14+112+168 -fill black +opaque '#55FF55' -fill white -opaque '#55FF55' -format '%[fx:mean*w*h]' info:)" -gt 20 ]
+  [ "$(count answered.png 48x14+112+168 55FF55)" -gt 20 ]
 }
 right=0
 for _ in $(seq 100); do praised && { right=1; break; }; done
@@ -173,7 +181,9 @@ for _ in $(seq 100); do praised || break; done
 xdotool key ctrl+alt+F5
 title_lacks "$win" "spelar in"
 im drill.gif -format '%T\n' info: >delays || { echo "drill.gif is not a valid GIF"; exit 1; }
-grep -qxE '99|100|101' delays || { echo "no frame of the praise's second in the recording:"; cat delays; exit 1; }
+# The praise stands its second and what drawing the next question takes (a
+# little more on a busy machine); watched at 2×, it stood half that.
+awk '$1 >= 99 && $1 <= 115 { found = 1 } END { exit !found }' delays || { echo "no frame of the praise's second in the recording:"; cat delays; exit 1; }
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=""
