@@ -145,9 +145,24 @@ pid=$!
 win="$(window_of "$pid")"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
 title_has "$win" "verozi – 2×, spelar in"
-xdotool key F2 Return
+# The menus drop keys typed ahead: each key waits for the screen it opens,
+# seen on the bottom row, where the menus and the dialog say what to do.
+key_and_see() {
+  shot_as verozi before
+  im before.png -crop 640x14+0+336 +repage before-row.png
+  xdotool key "$1"
+  for _ in $(seq 200); do
+    shot_as verozi after
+    im after.png -crop 640x14+0+336 +repage after-row.png
+    [ "$(differing_pixels before-row.png after-row.png)" != 0 ] && return 0
+  done
+  echo "$1 changed nothing on the bottom row"; return 1
+}
+key_and_see F2
+key_and_see Return
 xdotool type lista
-xdotool key Return F10
+key_and_see Return
+xdotool key F10
 # Pixels of one colour in a box of a screenshot.
 count() { im "$1" -crop "$2" -fill black +opaque "#$3" -fill white -opaque "#$3" -format "%[fx:mean*w*h]" info:; }
 # The drill's question: "Skriv ditt svar:" in grey on row 9.
