@@ -23,14 +23,10 @@ struct row {
 
 const char* name(act a) {
   switch (a) {
-    case act::pause:
-      return "pause";
-    case act::resume:
-      return "resume";
-    case act::toggle:
-      return "toggle";
-    case act::none:
-      break;
+    case act::pause: return "pause";
+    case act::resume: return "resume";
+    case act::toggle: return "toggle";
+    case act::none: break;
   }
   return "look";
 }
@@ -51,17 +47,10 @@ TEST(program_clock, follows_real_time_and_stands_still_while_paused) {
   console::program_clock clock(100.0);
   for (const row& r : rows) {
     switch (r.what) {
-      case act::pause:
-        clock.pause(r.real_s);
-        break;
-      case act::resume:
-        clock.resume(r.real_s);
-        break;
-      case act::toggle:
-        clock.toggle_pause(r.real_s);
-        break;
-      case act::none:
-        break;
+      case act::pause: clock.pause(r.real_s); break;
+      case act::resume: clock.resume(r.real_s); break;
+      case act::toggle: clock.toggle_pause(r.real_s); break;
+      case act::none: break;
     }
     SCOPED_TRACE(testing::Message() << name(r.what) << " at real " << r.real_s);
     EXPECT_DOUBLE_EQ(r.program_s, clock.program_at(r.real_s));
@@ -156,26 +145,13 @@ TEST(program_clock, a_step_runs_from_a_pause_until_the_next_picture_or_wait_for_
   console::program_clock clock(10);
   for (const step_row& r : rows) {
     switch (r.what) {
-      case a::pause:
-        clock.pause(r.real_s);
-        break;
-      case a::step:
-        clock.step(r.real_s);
-        break;
-      case a::picture:
-        clock.picture_shown(r.real_s);
-        break;
-      case a::key_wait:
-        clock.key_wait_begins(r.real_s);
-        break;
-      case a::toggle:
-        clock.toggle_pause(r.real_s);
-        break;
-      case a::key:
-        clock.key_taken();
-        break;
-      case a::look:
-        break;
+      case a::pause: clock.pause(r.real_s); break;
+      case a::step: clock.step(r.real_s); break;
+      case a::picture: clock.picture_shown(r.real_s); break;
+      case a::key_wait: clock.key_wait_begins(r.real_s); break;
+      case a::toggle: clock.toggle_pause(r.real_s); break;
+      case a::key: clock.key_taken(); break;
+      case a::look: break;
     }
     static const char* const names[] = {"look",     "pause",  "step", "picture",
                                         "key wait", "toggle", "key"};

@@ -74,8 +74,7 @@ int main() {
       if (key == "t")
         std::printf("clock %.3f %.3f\n", con.monotonic_seconds(),
                     static_cast<double>(con.clock_seconds()));
-      else
-        std::printf("%s\n", text.c_str());
+      else std::printf("%s\n", text.c_str());
       std::fflush(stdout);
       if (key == "b") con.beep();
       if (key == "x") {
