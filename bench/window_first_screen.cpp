@@ -57,9 +57,7 @@ Window window_of(Display* d, pid_t pid) {
   return found;
 }
 
-int ignore_errors(Display*, XErrorEvent*) {
-  return 0;
-}
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
 
 // A field of /proc/PID/status without its name and the blanks after it.
 std::string status_field(pid_t pid, const std::string& name) {

@@ -29,7 +29,8 @@ using console::teaching::teaching_options;
 // after two seconds of the introduction, as a pupil reads it.
 constexpr double half_past_nine_s = 9 * 3600 + 30 * 60;
 constexpr const char* whole_game =
-    "wait 2 Enter wait 200 \"100\" Enter wait 200 \"300\" Enter wait 200 \"225\" Enter wait 200 Esc";
+    "wait 2 Enter wait 200 \"100\" Enter wait 200 \"300\" Enter wait 200 \"225\" Enter wait 200 "
+    "Esc";
 
 struct run {
   double host_seconds = 0;  // on the headless host's clock, from start to end
@@ -57,7 +58,9 @@ run run_numra(const std::string& script, const teaching_options& options) {
   return r;
 }
 
-double opening_seconds(double speed) { return run_numra("Enter", {speed, "", "numra"}).host_seconds; }
+double opening_seconds(double speed) {
+  return run_numra("Enter", {speed, "", "numra"}).host_seconds;
+}
 
 TEST(teaching_host, the_opening_takes_half_the_time_at_twice_the_speed_and_double_at_half) {
   const double normal = opening_seconds(1);
@@ -69,9 +72,9 @@ TEST(teaching_host, the_opening_takes_half_the_time_at_twice_the_speed_and_doubl
 }
 
 TEST(teaching_host, a_recording_of_a_whole_game_holds_every_picture_for_its_time) {
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("lesson_" + std::to_string(::getpid()) + ".gif"))
-                               .string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("lesson_" + std::to_string(::getpid()) + ".gif"))
+          .string();
   const run recorded = run_numra(whole_game, {1, path, "numra"});
   const run introduction = run_numra("", {1, "", "numra"});
 
@@ -97,9 +100,9 @@ TEST(teaching_host, a_recording_of_a_whole_game_holds_every_picture_for_its_time
 
 TEST(teaching_host, a_recording_that_cannot_be_created_is_refused_at_the_start) {
   headless_options o;
-  EXPECT_THROW(teaching_host(std::make_unique<headless_host>(o),
-                             {1, "/nonexistent-folder/x.gif", "numra"}),
-               std::runtime_error);
+  EXPECT_THROW(
+      teaching_host(std::make_unique<headless_host>(o), {1, "/nonexistent-folder/x.gif", "numra"}),
+      std::runtime_error);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include "window/window_keys.h"
 
 namespace console::window {
-void PrintTo(const pixel_rect& r, std::ostream* os) { *os << r.w << " x " << r.h << " at " << r.x << "," << r.y; }
+void PrintTo(const pixel_rect& r, std::ostream* os) {
+  *os << r.w << " x " << r.h << " at " << r.x << "," << r.y;
+}
 void PrintTo(const pixel_size& s, std::ostream* os) { *os << s.w << " x " << s.h; }
 }  // namespace console::window
 
@@ -20,6 +22,7 @@ TEST(window_fit, the_picture_is_4_to_3_as_large_as_fits_and_centred) {
     int w, h;
     pixel_rect want;
   };
+  // clang-format off
   const case_ table[] = {
       {933, 700, {0, 0, 933, 700}},      // the start size: no bars
       {640, 480, {0, 0, 640, 480}},
@@ -30,6 +33,7 @@ TEST(window_fit, the_picture_is_4_to_3_as_large_as_fits_and_centred) {
       {101, 1000, {0, 462, 101, 76}},
       {0, 480, {0, 0, 0, 0}},
   };
+  // clang-format on
   for (const auto& c : table) EXPECT_EQ(c.want, fit_picture(c.w, c.h)) << c.w << " x " << c.h;
 }
 
@@ -38,6 +42,7 @@ TEST(window_fit, the_start_size_scales_350_lines_by_a_whole_number_where_it_fits
     int w, h;
     pixel_size want;
   };
+  // clang-format off
   const case_ table[] = {
       {1280, 1024, {933, 700}},   // 700 lines, shown 933 wide
       {1920, 1080, {933, 700}},   // 1050 lines would leave no room for a title bar
@@ -48,6 +53,7 @@ TEST(window_fit, the_start_size_scales_350_lines_by_a_whole_number_where_it_fits
       {1280, 739, {467, 350}},
       {400, 300, {347, 260}},     // smaller than 350 lines: the largest 4:3 that fits
   };
+  // clang-format on
   for (const auto& c : table) EXPECT_EQ(c.want, start_size(c.w, c.h)) << c.w << " x " << c.h;
 }
 
@@ -59,6 +65,7 @@ TEST(window_keys, keys_become_the_key_convention_and_the_windows_own_keys_stay_o
     kind what;
     std::string key;
   };
+  // clang-format off
   const case_ table[] = {
       {SDLK_F1, KMOD_NONE, kind::program_key, console::keys::f1},
       {SDLK_F5, KMOD_NONE, kind::program_key, console::keys::f5},
@@ -80,6 +87,7 @@ TEST(window_keys, keys_become_the_key_convention_and_the_windows_own_keys_stay_o
       {SDLK_PAUSE, KMOD_NONE, kind::pause, ""},
       {SDLK_PAUSE, KMOD_RALT, kind::pause, ""},
   };
+  // clang-format on
   for (const auto& c : table) {
     const key_action a = translate_key(c.sym, c.mod);
     EXPECT_EQ(c.what, a.what) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
@@ -89,7 +97,8 @@ TEST(window_keys, keys_become_the_key_convention_and_the_windows_own_keys_stay_o
 
 TEST(window_keys, text_input_becomes_code_page_437_and_drops_what_it_lacks) {
   EXPECT_EQ((std::vector<std::uint8_t>{134, 132, 148, 143, 142, 153}), text_input_keys("åäöÅÄÖ"));
-  EXPECT_EQ((std::vector<std::uint8_t>{'a', 130, ' '}), text_input_keys("a€é "));  // no euro sign in 437
+  EXPECT_EQ((std::vector<std::uint8_t>{'a', 130, ' '}),
+            text_input_keys("a€é "));  // no euro sign in 437
   EXPECT_TRUE(text_input_keys("\x7f\t").empty());
   EXPECT_TRUE(text_input_keys("\xC3").empty());  // cut-off UTF-8
 }

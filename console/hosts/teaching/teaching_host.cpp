@@ -26,8 +26,7 @@ std::string speed_text(double speed) {
 // file does, but is never written through a link.
 int open_named_recording(const std::string& path) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0)
-    throw std::runtime_error("cannot record to " + path + ": " + std::strerror(errno));
+  if (fd < 0) throw std::runtime_error("cannot record to " + path + ": " + std::strerror(errno));
   return fd;
 }
 
@@ -145,8 +144,7 @@ void teaching_host::stop_recording() {
   if (recorder_->finish(monotonic_seconds()))
     report("recorded " + recording_name_ + " (" + std::to_string(recorder_->frames_written()) +
            " frames)");
-  else
-    report("the recording " + recording_name_ + " failed: " + recorder_->error());
+  else report("the recording " + recording_name_ + " failed: " + recorder_->error());
   recorder_.reset();
 }
 

@@ -4,11 +4,11 @@
 // The program sees only the clock: monotonic_seconds() is the inner host's
 // clock (its pauses left out) at the speed, and every deadline is turned back
 // into the inner host's time. The time of day runs at the same speed from
-// where it stood at the start, since programs pace themselves by it too. Each picture the program presents is handed to
-// the recorder with the program's time, so a recording plays the lesson at its
-// own pace whatever speed it was watched at. The user's controls come from the
-// inner host (take_control) and are acted on here, between the inner host's
-// waits, which end early when one comes.
+// where it stood at the start, since programs pace themselves by it too. Each picture the program
+// presents is handed to the recorder with the program's time, so a recording plays the lesson at
+// its own pace whatever speed it was watched at. The user's controls come from the inner host
+// (take_control) and are acted on here, between the inner host's waits, which end early when one
+// comes.
 #pragma once
 
 #include <memory>
@@ -58,8 +58,8 @@ class teaching_host : public host {
   std::unique_ptr<host> inner_;
   teaching_options options_;
   program_clock clock_;
-  double start_of_day_s_ = 0;      // the inner host's time of day at the start
-  double start_program_s_ = 0;     // the program's clock then
+  double start_of_day_s_ = 0;   // the inner host's time of day at the start
+  double start_program_s_ = 0;  // the program's clock then
   std::unique_ptr<gif_recorder> recorder_;
   std::string recording_name_;
   picture picture_;

@@ -19,8 +19,8 @@
 #include "common/end_signals.h"
 #include "console/numbered_file.h"
 #include "console/picture.h"
-#include "console/program_clock.h"
 #include "console/png_file.h"
+#include "console/program_clock.h"
 #include "console/system_time.h"
 #include "window/picture_fit.h"
 #include "window/presenter.h"
@@ -44,7 +44,8 @@ void use_utf8_character_type() {
 // message rather than run unseen on SDL's off-screen fallback.
 void start_video() {
   if (const char* asked = std::getenv("SDL_VIDEODRIVER"); asked && *asked) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+      throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     return;
   }
   std::string why;
@@ -107,8 +108,8 @@ class window_host final : public host {
     SDL_Rect desk{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &desk);
     const pixel_size size = start_size(desk.w, desk.h);
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                               SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               size.w, size.h, SDL_WINDOW_RESIZABLE);
     if (!window_) fail("cannot open a window: ");
     SDL_SetWindowMinimumSize(window_, 160, 120);
     try {
@@ -117,9 +118,11 @@ class window_host final : public host {
       fail("cannot draw in the window: ");
     }
     SDL_DisplayMode mode{};
-    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refresh_s_ = 1.0 / mode.refresh_rate;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+      refresh_s_ = 1.0 / mode.refresh_rate;
     // A display's refresh as if stated by the display (for trying a pace).
-    if (const char* hz = std::getenv("CONSOLE_REFRESH_HZ"); hz && std::atof(hz) > 0) refresh_s_ = 1.0 / std::atof(hz);
+    if (const char* hz = std::getenv("CONSOLE_REFRESH_HZ"); hz && std::atof(hz) > 0)
+      refresh_s_ = 1.0 / std::atof(hz);
     SDL_StartTextInput();
     watch_for_destruction();
     end_at_hang_up_when_x_goes(true);
@@ -199,7 +202,8 @@ class window_host final : public host {
   // The program's clocks stand still while it is paused.
   double monotonic_seconds() override { return program_now(); }
   double time_of_day_seconds() override {
-    const double t = std::fmod(system_time::time_of_day_seconds() - clock_.lag_at(real_now()), 86400.0);
+    const double t =
+        std::fmod(system_time::time_of_day_seconds() - clock_.lag_at(real_now()), 86400.0);
     return t < 0 ? t + 86400.0 : t;
   }
   civil_date today() override { return system_time::today(); }
@@ -209,7 +213,8 @@ class window_host final : public host {
     if (!audio_) return;
     std::vector<std::int16_t> tone(static_cast<std::size_t>(beep_rate * beep_s));
     for (std::size_t i = 0; i < tone.size(); ++i)
-      tone[i] = (static_cast<int>(static_cast<double>(i) * 2 * beep_hz / beep_rate) & 1) ? 3000 : -3000;
+      tone[i] =
+          (static_cast<int>(static_cast<double>(i) * 2 * beep_hz / beep_rate) & 1) ? 3000 : -3000;
     SDL_QueueAudio(audio_, tone.data(), static_cast<Uint32>(tone.size() * sizeof tone[0]));
     SDL_PauseAudioDevice(audio_, 0);
     audio_close_s_ = real_now() + beep_s + 0.2;
@@ -294,10 +299,10 @@ class window_host final : public host {
     return k;
   }
 
-  bool blinking() const {
-    return screen_ && visible_ && screen_->cursor.shown;
+  bool blinking() const { return screen_ && visible_ && screen_->cursor.shown; }
+  bool needs_redraw() const {
+    return redraw_ || (blinking() && cursor_lit_at(real_now()) != shown_lit_);
   }
-  bool needs_redraw() const { return redraw_ || (blinking() && cursor_lit_at(real_now()) != shown_lit_); }
   bool refresh_ready() const { return real_now() >= last_present_s_ + refresh_s_; }
 
   // Waits for events until real time `until_s` (or a housekeeping moment),
@@ -342,23 +347,19 @@ class window_host final : public host {
 
   void handle(const SDL_Event& ev) {
     switch (ev.type) {
-      case SDL_QUIT:
-        request_close();
-        break;
+      case SDL_QUIT: request_close(); break;
       case SDL_SYSWMEVENT:
         if (x_window_ && !window_gone_ && destroys_window(ev.syswm.msg, x_window_)) {
           window_gone_ = true;
-          std::fputs("window: the window was destroyed by another program; ending as at a hang-up\n", stderr);
+          std::fputs(
+              "window: the window was destroyed by another program; ending as at a hang-up\n",
+              stderr);
           // A paused program must come back to save.
           if (clock_.paused()) toggle_pause();
         }
         break;
-      case SDL_WINDOWEVENT:
-        handle_window_event(ev.window);
-        break;
-      case SDL_KEYDOWN:
-        handle_key(ev.key);
-        break;
+      case SDL_WINDOWEVENT: handle_window_event(ev.window); break;
+      case SDL_KEYDOWN: handle_key(ev.key); break;
       case SDL_TEXTINPUT:
         // The space of a step key comes as text too: it is not the program's.
         if (std::exchange(step_space_pending_, false) && std::string_view(ev.text.text) == " ")
@@ -366,20 +367,15 @@ class window_host final : public host {
         for (std::uint8_t b : text_input_keys(ev.text.text))
           give_key(std::string(1, static_cast<char>(b)));
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
   void handle_window_event(const SDL_WindowEvent& w) {
     switch (w.event) {
-      case SDL_WINDOWEVENT_CLOSE:
-        request_close();
-        break;
+      case SDL_WINDOWEVENT_CLOSE: request_close(); break;
       case SDL_WINDOWEVENT_HIDDEN:
-      case SDL_WINDOWEVENT_MINIMIZED:
-        visible_ = false;
-        break;
+      case SDL_WINDOWEVENT_MINIMIZED: visible_ = false; break;
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_EXPOSED:
       case SDL_WINDOWEVENT_RESTORED:
@@ -388,8 +384,7 @@ class window_host final : public host {
         visible_ = true;
         redraw_ = true;
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -407,13 +402,9 @@ class window_host final : public host {
         translate_key(k.keysym.sym, static_cast<SDL_Keymod>(k.keysym.mod), stepping_keys);
     step_space_pending_ = a.what == key_action::kind::step && k.keysym.sym == SDLK_SPACE;
     switch (a.what) {
-      case key_action::kind::none:
-        return;
-      case key_action::kind::program_key:
-        give_key(a.key);
-        return;
-      default:
-        break;
+      case key_action::kind::none: return;
+      case key_action::kind::program_key: give_key(a.key); return;
+      default: break;
     }
     if (k.repeat) return;  // a held host key acts once
     switch (a.what) {
@@ -422,26 +413,13 @@ class window_host final : public host {
         SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         redraw_ = true;
         break;
-      case key_action::kind::screenshot:
-        screenshot();
-        break;
-      case key_action::kind::pause:
-        toggle_pause();
-        break;
-      case key_action::kind::step:
-        clock_.step(real_now());
-        break;
-      case key_action::kind::slower:
-        controls_.push_back(teaching_control::slower);
-        break;
-      case key_action::kind::faster:
-        controls_.push_back(teaching_control::faster);
-        break;
-      case key_action::kind::record:
-        controls_.push_back(teaching_control::record);
-        break;
-      default:
-        break;
+      case key_action::kind::screenshot: screenshot(); break;
+      case key_action::kind::pause: toggle_pause(); break;
+      case key_action::kind::step: clock_.step(real_now()); break;
+      case key_action::kind::slower: controls_.push_back(teaching_control::slower); break;
+      case key_action::kind::faster: controls_.push_back(teaching_control::faster); break;
+      case key_action::kind::record: controls_.push_back(teaching_control::record); break;
+      default: break;
     }
   }
 
@@ -469,8 +447,7 @@ class window_host final : public host {
     std::vector<std::uint8_t> pixels(picture_pixels);
     if (shown_generation_ == std::numeric_limits<std::uint64_t>::max())
       render_screen(*screen_, shown_lit_, pixels);
-    else
-      std::copy(picture_.indices().begin(), picture_.indices().end(), pixels.begin());
+    else std::copy(picture_.indices().begin(), picture_.indices().end(), pixels.begin());
     try {
       numbered_file file = create_numbered_file(title_, "png");
       const bool written = write_png(pixels, file.stream.get());
@@ -503,7 +480,8 @@ class window_host final : public host {
   static picture_area merge(const picture_area& a, const picture_area& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
   }
 
   void open_audio() {
@@ -568,7 +546,8 @@ class window_host final : public host {
 
 }  // namespace
 
-std::unique_ptr<host> make_window_host(const std::string& title, std::shared_ptr<window_clock> clock) {
+std::unique_ptr<host> make_window_host(const std::string& title,
+                                       std::shared_ptr<window_clock> clock) {
   return std::make_unique<window_host>(title, std::move(clock));
 }
 

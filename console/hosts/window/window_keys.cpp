@@ -15,6 +15,7 @@ struct mapped_key {
 };
 
 const std::array<mapped_key, 22>& program_keys() {
+  // clang-format off
   static const std::array<mapped_key, 22> table = {{
       {SDLK_F1, &keys::f1}, {SDLK_F2, &keys::f2}, {SDLK_F3, &keys::f3}, {SDLK_F4, &keys::f4},
       {SDLK_F5, &keys::f5}, {SDLK_F6, &keys::f6}, {SDLK_F7, &keys::f7}, {SDLK_F8, &keys::f8},
@@ -24,17 +25,20 @@ const std::array<mapped_key, 22>& program_keys() {
       {SDLK_INSERT, &keys::ins}, {SDLK_DELETE, &keys::del}, {SDLK_BACKSPACE, &keys::backspace},
       {SDLK_TAB, &keys::tab},
   }};
+  // clang-format on
   return table;
 }
 
 // The keypad's second meaning, when Num Lock is off (with it on, its digits
 // arrive as text).
 const std::array<mapped_key, 10>& keypad_keys() {
+  // clang-format off
   static const std::array<mapped_key, 10> table = {{
       {SDLK_KP_8, &keys::up}, {SDLK_KP_2, &keys::down}, {SDLK_KP_4, &keys::left}, {SDLK_KP_6, &keys::right},
       {SDLK_KP_9, &keys::pgup}, {SDLK_KP_3, &keys::pgdn}, {SDLK_KP_7, &keys::home}, {SDLK_KP_1, &keys::end},
       {SDLK_KP_0, &keys::ins}, {SDLK_KP_PERIOD, &keys::del},
   }};
+  // clang-format on
   return table;
 }
 
@@ -51,7 +55,8 @@ key_action translate_key(SDL_Keycode sym, SDL_Keymod mod, bool paused) {
   const bool shift = (mod & KMOD_SHIFT) != 0;
   if (ctrl && (alt || shift) && sym == SDLK_F5) return {kind::record, {}};
   if (paused && (sym == SDLK_SPACE || sym == SDLK_RIGHT)) return {kind::step, {}};
-  if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) return {kind::fullscreen, {}};
+  if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)))
+    return {kind::fullscreen, {}};
   if (sym == SDLK_F12 || (ctrl && sym == SDLK_F5)) return {kind::screenshot, {}};
   if (sym == SDLK_PAUSE) return {kind::pause, {}};
   if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) return {kind::program_key, keys::enter};

@@ -58,17 +58,11 @@ void report_x_errors_instead_of_exiting() {
     set(connection_lost);
 }
 
-void end_at_hang_up_when_x_goes(bool on) {
-  end_as_hang_up = on;
-}
+void end_at_hang_up_when_x_goes(bool on) { end_as_hang_up = on; }
 
-bool x_connection_lost() {
-  return lost;
-}
+bool x_connection_lost() { return lost; }
 
-void own_window(unsigned long id) {
-  own_id = id;
-}
+void own_window(unsigned long id) { own_id = id; }
 
 bool destroys_window(const SDL_SysWMmsg* msg, unsigned long id) {
 #if defined(SDL_VIDEO_DRIVER_X11)
