@@ -14,14 +14,7 @@
 #include "console/failure.h"
 #include "in_own_folder.h"
 #include "line_input.h"
-
-namespace verozi {
-// Pairs in failure messages as their texts (UTF-8) and counters.
-void PrintTo(const question_pair& p, std::ostream* os) {
-  *os << '{' << console::cp437_to_utf8(p.question) << " | " << console::cp437_to_utf8(p.answer)
-      << " | " << p.error_count << ", " << p.try_count << '}';
-}
-}  // namespace verozi
+#include "question_pairs.h"
 
 namespace {
 
@@ -30,10 +23,7 @@ namespace lf = verozi::list_file;
 using console::cp;
 using verozi::question_pair;
 
-question_pair pair(const char* q_utf8, const char* a_utf8, int errors = 0, int tries = 0) {
-  return {cp(q_utf8), cp(a_utf8), static_cast<std::int16_t>(errors),
-          static_cast<std::int16_t>(tries)};
-}
+using test_pairs::pair;
 
 // The pair with the texts kept as a UTF-8 file held them.
 question_pair as_read(question_pair p, const char* question_utf8, const char* answer_utf8) {

@@ -13,13 +13,7 @@
 #include "conversion.h"
 #include "in_own_folder.h"
 #include "list_file.h"
-
-namespace verozi {
-void PrintTo(const question_pair& p, std::ostream* os) {
-  *os << '{' << console::cp437_to_utf8(p.question) << " | " << console::cp437_to_utf8(p.answer)
-      << " | " << p.error_count << ", " << p.try_count << '}';
-}
-}  // namespace verozi
+#include "question_pairs.h"
 
 namespace {
 
@@ -28,10 +22,7 @@ namespace lf = verozi::list_formats;
 using console::cp;
 using verozi::question_pair;
 
-question_pair pair(const char* q_utf8, const char* a_utf8, int errors = 0, int tries = 0) {
-  return {cp(q_utf8), cp(a_utf8), static_cast<std::int16_t>(errors),
-          static_cast<std::int16_t>(tries)};
-}
+using test_pairs::pair;
 
 struct expected_notice {
   std::size_t line;
