@@ -38,25 +38,7 @@ std::uint16_t draw_line(ega_memory& ega, int x0, int y0, int x1, int y1, int col
                         std::uint16_t style) {
   if (ega.lines_drawn_count < drawn_line_capacity)
     ega.lines_drawn[ega.lines_drawn_count++] = drawn_line{x0, y0, x1, y1, colour, style};
-  // Bresenham, one pixel per step along the longer axis.
-  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  for (;;) {
-    if (style & 0x8000) ega.set_pixel(x0, y0, colour);
-    style = static_cast<std::uint16_t>((style << 1) | (style >> 15));
-    if (x0 == x1 && y0 == y1) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y0 += sy;
-    }
-  }
-  return style;
+  return walk_line(x0, y0, x1, y1, style, [&](int x, int y) { ega.set_pixel(x, y, colour); });
 }
 
 }  // namespace console

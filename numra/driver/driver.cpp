@@ -257,27 +257,10 @@ constexpr std::array<int, 26> draw_order = {
 // A line drawn again as draw_line drew it (the same pixels, the same turning
 // of the style), clipped to the area.
 void replay_line(const console::drawn_line& l, const rect& clip, console::ega_memory& ega) {
-  int x0 = l.x0, y0 = l.y0;
-  std::uint16_t style = l.style;
-  const int dx = std::abs(l.x1 - x0), dy = -std::abs(l.y1 - y0);
-  const int sx = x0 < l.x1 ? 1 : -1, sy = y0 < l.y1 ? 1 : -1;
-  int err = dx + dy;
-  for (;;) {
-    if ((style & 0x8000) && x0 >= clip.left && x0 <= clip.right && y0 >= clip.top &&
-        y0 <= clip.bottom)
-      ega.set_pixel(x0, y0, l.colour);
-    style = static_cast<std::uint16_t>((style << 1) | (style >> 15));
-    if (x0 == l.x1 && y0 == l.y1) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y0 += sy;
-    }
-  }
+  console::walk_line(l.x0, l.y0, l.x1, l.y1, l.style, [&](int x, int y) {
+    if (x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom)
+      ega.set_pixel(x, y, l.colour);
+  });
 }
 
 void restore_window(const window& w, const rect& area, console::ega_memory& ega) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace console {
 
@@ -45,6 +46,31 @@ struct ega_memory {
 // as turned, so that a caller can go on with the next line.
 std::uint16_t draw_line(ega_memory& ega, int x0, int y0, int x1, int y1, int colour,
                         std::uint16_t style = 0xFFFF);
+
+// The pixels of that line, as draw_line sets them: plot(x, y) for each pixel
+// the style lights, one a step along the longer axis (Bresenham). Returns the
+// style as turned. A caller that draws a line again (clipped) walks it here,
+// so that it lights exactly the pixels draw_line did.
+template <class Plot>
+std::uint16_t walk_line(int x0, int y0, int x1, int y1, std::uint16_t style, Plot plot) {
+  const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+  const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    if (style & 0x8000) plot(x0, y0);
+    style = static_cast<std::uint16_t>((style << 1) | (style >> 15));
+    if (x0 == x1 && y0 == y1) return style;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+}
 
 // One 8 × 14 character cell of the 25 × 80 grid (row, column from 1) drawn in
 // `colour` on black, from the built-in VGA font.
