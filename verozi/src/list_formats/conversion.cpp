@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "console/failure.h"
+#include "lessons.h"
 #include "line_input.h"
 #include "list_file.h"
 #include "list_formats.h"
@@ -26,6 +27,7 @@ std::string in_capitals(const std::string& cp437) {
 
 const char* const conversion_usage =
     "  --import FIL [--to NAMN] [--format F] [--columns I,J] [--capitals] [--force]\n"
+    "             [--lesson NAMN]\n"
     "             gör en listfil av en lista i CSV, TSV eller KVTML\n"
     "  --export NAMN FIL [--format F] [--force]\n"
     "             skriv listfilen NAMN som CSV, TSV eller KVTML\n";
@@ -42,6 +44,7 @@ struct options {
   std::optional<std::string> to;
   std::optional<format> chosen_format;
   std::optional<kvtml_columns> columns;
+  std::optional<std::string> lesson;
   bool capitals = false;
   bool force = false;
 };
@@ -100,6 +103,8 @@ options parse_options(const std::vector<std::string>& args) {
       if (!o.chosen_format) throw usage_error{"--format tar csv, tsv eller kvtml"};
     } else if (a == "--columns") {
       o.columns = parse_columns(value(i));
+    } else if (a == "--lesson") {
+      o.lesson = value(i);
     } else if (a == "--capitals") {
       o.capitals = true;
     } else if (a == "--force") {
@@ -110,8 +115,8 @@ options parse_options(const std::vector<std::string>& args) {
   }
   if (o.import_file.has_value() == o.export_name.has_value())
     throw usage_error{"ange antingen --import eller --export"};
-  if (o.export_name && (o.to || o.columns || o.capitals))
-    throw usage_error{"--to, --columns och --capitals hör till --import"};
+  if (o.export_name && (o.to || o.columns || o.capitals || o.lesson))
+    throw usage_error{"--to, --columns, --lesson och --capitals hör till --import"};
   if (o.columns && o.chosen_format && *o.chosen_format != format::kvtml)
     throw usage_error{"--columns väljer språk i KVTML"};
   return o;
@@ -188,6 +193,31 @@ void report_notices(std::vector<notice> notices, std::ostream& out) {
   }
 }
 
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+std::string lesson_names(const std::vector<lesson>& lessons) {
+  std::string out;
+  for (const auto& l : lessons) out += (out.empty() ? "" : ", ") + quoted(l.name);
+  return out;
+}
+
+// The file's lessons, so that a teacher sees what --lesson can choose; or the
+// one chosen, out of how many pairs the file has.
+void report_lessons(const read_result& r, bool chosen, std::size_t pairs_in_file,
+                    std::ostream& out) {
+  if (r.lessons.empty()) return;
+  if (chosen) {
+    out << "Lektionen " << quoted(r.lessons[0].name) << ": " << r.pairs.size() << " av filens "
+        << pairs_in_file << " par.\n";
+    return;
+  }
+  out << "Lektioner (en av dem importeras med --lesson NAMN):\n";
+  for (const auto& l : r.lessons) out << "  " << quoted(l.name) << ": " << l.pairs << " par\n";
+  const auto outside = std::count_if(r.pairs.begin(), r.pairs.end(),
+                                     [](const found_pair& p) { return p.lessons.empty(); });
+  if (outside > 0) out << "  utan lektion: " << outside << " par\n";
+}
+
 int run_import(const options& o, std::ostream& out, std::ostream& err) {
   const fs::path input = *o.import_file;
   std::string bytes;
@@ -204,10 +234,19 @@ int run_import(const options& o, std::ostream& out, std::ostream& err) {
         << format_name(f) << "\n";
     return 2;
   }
-  const read_result r = f == format::kvtml ? read_kvtml(bytes, o.columns.value_or(kvtml_columns{}))
-                                           : read_delimited(bytes, f);
+  read_result r = f == format::kvtml ? read_kvtml(bytes, o.columns.value_or(kvtml_columns{}))
+                                     : read_delimited(bytes, f);
   if (!r.error.empty()) {
     err << "verozi: " << input.string() << ": " << r.error << "\n";
+    return 1;
+  }
+  const std::size_t pairs_in_file = r.pairs.size();
+  if (o.lesson && !keep_only_lesson(r, *o.lesson)) {
+    err << "verozi: " << input.string();
+    if (r.lessons.empty()) err << " har inga lektioner\n";
+    else
+      err << " har ingen lektion som heter " << quoted(*o.lesson)
+          << "; dess lektioner: " << lesson_names(r.lessons) << "\n";
     return 1;
   }
   const checked_list list = checked_pairs(r.pairs, in_capitals, o.capitals);
@@ -215,6 +254,7 @@ int run_import(const options& o, std::ostream& out, std::ostream& err) {
   std::vector<notice> notices = r.notices;
   notices.insert(notices.end(), list.notices.begin(), list.notices.end());
   report_notices(std::move(notices), out);
+  report_lessons(r, o.lesson.has_value(), pairs_in_file, out);
   out << list.pairs.size() << " par lästes, " << list.skipped << " hoppades över.\n";
   if (list.pairs.empty()) {
     err << "verozi: " << input.string() << " har inga par att göra en lista av\n";

@@ -49,39 +49,102 @@ std::optional<std::string> grade_value(const pugi::xml_node& grade, const char* 
   return std::nullopt;
 }
 
-// The entries in the order the lessons give them, depth first, each once.
-std::vector<pugi::xml_node> entries_in_order(const pugi::xml_node& root) {
-  std::unordered_map<std::string, pugi::xml_node> by_id;
-  std::vector<pugi::xml_node> all;
-  for (const auto entry : root.child("entries").children("entry")) {
-    all.push_back(entry);
-    by_id.emplace(entry.attribute("id").as_string(), entry);
-  }
-  std::vector<pugi::xml_node> ordered;
-  std::unordered_set<std::string> taken;
-  // A stack of its own: a hostile file may nest containers without end.
-  std::vector<pugi::xml_node> stack;
-  const auto lessons = root.child("lessons");
-  for (auto c = lessons.last_child(); c; c = c.previous_sibling())
-    if (std::string_view(c.name()) == "container") stack.push_back(c);
-  while (!stack.empty()) {
-    const pugi::xml_node node = stack.back();
-    stack.pop_back();
-    if (std::string_view(node.name()) == "entry") {
-      const std::string id = node.attribute("id").as_string();
-      const auto it = by_id.find(id);
-      if (it != by_id.end() && taken.insert(id).second) ordered.push_back(it->second);
-      continue;
+// Lessons inside lessons deeper than this are taken as part of the lesson at
+// this depth: no teacher nests so deep, and a hostile file's names stay short.
+constexpr std::size_t deepest_lesson = 8;
+
+// The entries in the order the lessons give them, depth first, each once,
+// with the lessons that name each; then those no lesson names.
+struct lesson_order {
+  std::vector<pugi::xml_node> entries;
+  std::vector<std::vector<std::size_t>> lessons;  // of each entry: positions in names
+  std::vector<std::string> names;                 // the lessons, as first met
+};
+
+class lesson_walk {
+ public:
+  explicit lesson_walk(const pugi::xml_node& root) {
+    for (const auto entry : root.child("entries").children("entry")) {
+      all_.push_back(entry);
+      by_id_.emplace(entry.attribute("id").as_string(), entry);
     }
-    for (auto c = node.last_child(); c; c = c.previous_sibling()) {
-      const std::string_view name = c.name();
-      if (name == "entry" || name == "container") stack.push_back(c);
+    walk(root.child("lessons"));
+    for (const auto entry : all_) {
+      if (taken_.contains(entry.hash_value())) continue;
+      order_.entries.push_back(entry);
+      order_.lessons.emplace_back();
     }
   }
-  for (const auto entry : all)
-    if (!taken.contains(entry.attribute("id").as_string())) ordered.push_back(entry);
-  return ordered;
-}
+  lesson_order&& order() && { return std::move(order_); }
+
+ private:
+  static constexpr std::size_t none = static_cast<std::size_t>(-1);
+  struct container {
+    pugi::xml_node node;
+    std::size_t parent = none;
+    std::size_t depth = 1;
+    std::size_t lesson = none;  // position in the order's names, once named
+  };
+
+  void walk(const pugi::xml_node& lessons) {
+    // A stack of its own: a hostile file may nest containers without end.
+    std::vector<std::pair<pugi::xml_node, std::size_t>> stack;
+    auto push_children = [&](const pugi::xml_node& node, std::size_t holder) {
+      for (auto c = node.last_child(); c; c = c.previous_sibling()) {
+        const std::string_view name = c.name();
+        if (name == "entry" || name == "container") stack.emplace_back(c, holder);
+      }
+    };
+    push_children(lessons, none);
+    while (!stack.empty()) {
+      const auto [node, holder] = stack.back();
+      stack.pop_back();
+      if (std::string_view(node.name()) == "entry") {
+        if (holder != none) take(node.attribute("id").as_string(), holder);
+      } else if (holder != none && containers_[holder].depth >= deepest_lesson) {
+        push_children(node, holder);
+      } else {
+        const std::size_t depth = holder == none ? 1 : containers_[holder].depth + 1;
+        containers_.push_back({node, holder, depth});
+        push_children(node, containers_.size() - 1);
+      }
+    }
+  }
+
+  void take(const std::string& id, std::size_t holder) {
+    const auto it = by_id_.find(id);
+    if (it == by_id_.end()) return;
+    const auto [at, is_new] = taken_.try_emplace(it->second.hash_value(), order_.entries.size());
+    if (is_new) {
+      order_.entries.push_back(it->second);
+      order_.lessons.emplace_back();
+    }
+    auto& lessons = order_.lessons[at->second];
+    for (std::size_t c = holder; c != none; c = containers_[c].parent) {
+      const std::size_t lesson = lesson_of(c);
+      if (std::find(lessons.begin(), lessons.end(), lesson) == lessons.end())
+        lessons.push_back(lesson);
+    }
+  }
+
+  // A lesson inside another is named by both: "Kapitel 1/Djur".
+  std::size_t lesson_of(std::size_t c) {
+    if (containers_[c].lesson != none) return containers_[c].lesson;
+    std::string name = containers_[c].node.child("name").text().as_string();
+    if (name.empty()) name = "utan namn";
+    if (const std::size_t parent = containers_[c].parent; parent != none)
+      name = order_.names[lesson_of(parent)] + "/" + name;
+    containers_[c].lesson = order_.names.size();
+    order_.names.push_back(std::move(name));
+    return containers_[c].lesson;
+  }
+
+  std::vector<pugi::xml_node> all_;
+  std::unordered_map<std::string, pugi::xml_node> by_id_;
+  std::vector<container> containers_;
+  std::unordered_map<std::size_t, std::size_t> taken_;  // an entry's node to its place
+  lesson_order order_;
+};
 
 }  // namespace
 
@@ -137,8 +200,13 @@ read_result read_kvtml(std::string_view bytes, kvtml_columns columns) {
              names[static_cast<std::size_t>(columns.question - 1)] + ", svar på " +
              names[static_cast<std::size_t>(columns.answer - 1)];
 
-  for (const auto entry : entries_in_order(root)) {
+  lesson_order order = lesson_walk(root).order();
+  for (const auto& name : order.names) out.lessons.push_back({name, 0});
+  for (std::size_t i = 0; i < order.entries.size(); ++i) {
+    const pugi::xml_node entry = order.entries[i];
     found_pair p;
+    p.lessons = std::move(order.lessons[i]);
+    for (const std::size_t l : p.lessons) ++out.lessons[l].pairs;
     p.line = lines.line_of(entry.offset_debug());
     pugi::xml_node answer;
     for (const auto translation : entry.children("translation")) {

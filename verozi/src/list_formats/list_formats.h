@@ -38,13 +38,24 @@ struct found_pair {
   // The counters as the file writes them, when it has a place for them.
   std::optional<std::string> errors;
   std::optional<std::string> tries;
+  // Positions in read_result::lessons of the lessons (decks) that hold the
+  // pair; a lesson inside another is held by both.
+  std::vector<std::size_t> lessons;
+};
+
+// A part of the file a teacher can import on its own (a KVTML lesson, a
+// flashcard deck), with the number of pairs filed under it.
+struct lesson {
+  std::string name;  // UTF-8, as the report shows it and --lesson takes it
+  std::size_t pairs = 0;
 };
 
 struct read_result {
   std::vector<found_pair> pairs;
   std::vector<notice> notices;
-  std::string what;   // how the file was read ("CSV, UTF-8, semikolon")
-  std::string error;  // not empty: the file cannot be read at all
+  std::vector<lesson> lessons;  // in the order of the file; none when it has none
+  std::string what;             // how the file was read ("CSV, UTF-8, semikolon")
+  std::string error;            // not empty: the file cannot be read at all
 };
 
 read_result read_delimited(std::string_view bytes, format f);  // csv or tsv
