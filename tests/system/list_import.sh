@@ -34,4 +34,25 @@ else
 fi
 grep -q 'glosor.csv finns redan' errors.txt || fail "export: $(cat errors.txt)"
 [ "$(head -c 16 glosor.csv)" = "Svenska;Engelska" ] || fail "glosor.csv was changed"
-echo "import, load, drill and a refused export: ok"
+
+# An import of two lists that fails at the second (beyond the file size limit,
+# or with --force over a folder) leaves the folder as it was: no first list,
+# no temporary file, the old list unchanged.
+mkdir parts && cd parts
+{ for i in $(seq 200); do echo "q$i,a$i"; done
+  for i in $(seq 50); do printf 'r%s,%0900d\n' "$i" 0; done; } > ord.csv
+before="$(ls -A)"
+if (ulimit -f 20; "$verozi" --import ord.csv </dev/null >report.txt 2>errors.txt); then
+  fail "an import beyond the file size limit succeeded"
+fi
+grep -q 'kan inte skriva ord-2.txt.*; ingen av listorna skrevs' errors.txt || fail "errors: $(cat errors.txt)"
+rm report.txt errors.txt
+[ "$(ls -A)" = "$before" ] || fail "a failed import left $(ls -A)"
+printf 'old\r\n' > ord.txt && mkdir ord-2.txt
+if "$verozi" --import ord.csv --force </dev/null >/dev/null 2>errors.txt; then
+  fail "an import over a folder succeeded"
+fi
+[ "$(cat ord.txt)" = $'old\r' ] || fail "a failed import replaced ord.txt: $(head -c 60 ord.txt)"
+[ "$(ls -A)" = "$(printf 'errors.txt\nord-2.txt\nord.csv\nord.txt')" ] || fail "a failed import left $(ls -A)"
+cd ..
+echo "import, load, drill, a refused export and failed imports that leave nothing: ok"

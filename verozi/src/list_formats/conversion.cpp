@@ -14,6 +14,7 @@
 #include "line_input.h"
 #include "list_file.h"
 #include "list_formats.h"
+#include "staged_files.h"
 
 namespace verozi::list_formats {
 
@@ -172,17 +173,6 @@ bool same_file(const fs::path& a, const fs::path& b) {
   return fs::equivalent(a, b, ec);
 }
 
-// Writes a list file: into a new file only, or over an old one with force.
-// False when the name is taken.
-bool write_list(const fs::path& path, const std::vector<question_pair>& pairs, bool force) {
-  const std::string bytes = list_file::format(pairs);
-  if (force) {
-    list_file::replace_file(path, bytes);
-    return true;
-  }
-  return list_file::create_new_file(path, bytes);
-}
-
 void report_notices(std::vector<notice> notices, std::ostream& out) {
   std::stable_sort(notices.begin(), notices.end(),
                    [](const notice& a, const notice& b) { return a.line < b.line; });
@@ -277,21 +267,25 @@ int run_import(const options& o, std::ostream& out, std::ostream& err) {
       return 1;
     }
   }
+  // All lists or none: a failure at the last leaves no list of this import
+  // and every old one as it was.
   std::vector<std::string> written;
-  for (std::size_t k = 0; k < parts; ++k) {
-    const auto from = list.pairs.begin() + static_cast<std::ptrdiff_t>(k * max_pairs);
-    const auto to = k + 1 == parts ? list.pairs.end() : from + max_pairs;
-    const std::vector<question_pair> chunk(from, to);
-    try {
-      if (!write_list(names[k], chunk, o.force)) {
-        err << "verozi: " << names[k].string() << " kom till under tiden; den skrevs inte\n";
-        return 1;
-      }
-    } catch (const console::failure& e) {
-      err << "verozi: kan inte skriva " << names[k].string() << " (" << e.what() << ")\n";
-      return 1;
+  try {
+    staged_files files(o.force);
+    for (std::size_t k = 0; k < parts; ++k) {
+      const auto from = list.pairs.begin() + static_cast<std::ptrdiff_t>(k * max_pairs);
+      const auto to = k + 1 == parts ? list.pairs.end() : from + max_pairs;
+      const std::vector<question_pair> chunk(from, to);
+      files.stage(names[k], list_file::format(chunk));
+      written.push_back(names[k].string() + " (" + std::to_string(chunk.size()) + " par)");
     }
-    written.push_back(names[k].string() + " (" + std::to_string(chunk.size()) + " par)");
+    files.commit();
+  } catch (const staged_files::failure& e) {
+    err << "verozi: ";
+    if (e.name_taken) err << e.file.string() << " kom till under tiden";
+    else err << "kan inte skriva " << e.file.string() << " (" << e.what() << ")";
+    err << (parts > 1 ? "; ingen av listorna skrevs\n" : "; listan skrevs inte\n");
+    return 1;
   }
   out << "Skrev ";
   for (std::size_t i = 0; i < written.size(); ++i)
