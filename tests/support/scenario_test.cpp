@@ -20,10 +20,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Each scenario by its path under SCENARIO_DIR: the parameter is part of what
+// gtest shows, and the checkout's own path must not be.
 std::vector<std::string> scenario_paths() {
   std::vector<std::string> paths;
   for (const auto& e : fs::recursive_directory_iterator(SCENARIO_DIR))
-    if (e.is_regular_file() && e.path().extension() == ".scn") paths.push_back(e.path().string());
+    if (e.is_regular_file() && e.path().extension() == ".scn")
+      paths.push_back(fs::relative(e.path(), SCENARIO_DIR).string());
   std::sort(paths.begin(), paths.end());
   return paths;
 }
@@ -84,7 +87,8 @@ class scenario_test : public test_support::in_own_folder,
                       public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(scenario_test, screens_match) {
-  const scenario::scenario_file sc = scenario::parse(GetParam());
+  const scenario::scenario_file sc =
+      scenario::parse((fs::path(SCENARIO_DIR) / GetParam()).string());
   const fs::path& dir = dir_;
   // Snapshots (and the pictures of graphics screens) go to a folder of their
   // own, out of sight of a program that lists its folder.
@@ -172,7 +176,7 @@ TEST_P(scenario_test, screens_match) {
 }
 
 std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
-  std::string name = fs::relative(info.param, SCENARIO_DIR).replace_extension().string();
+  std::string name = fs::path(info.param).replace_extension().string();
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "console/cp437.h"
 #include "headless/headless_host.h"
 
@@ -58,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                    1},
         entry_case{"Esc in the answer drops the question too", 2, "\"blå\" Enter \"blue\" Esc", 0,
                    2},
-        entry_case{"blanks only in the question end the entry", 0, "\"   \" Enter", 0, 0}));
+        entry_case{"blanks only in the question end the entry", 0, "\"   \" Enter", 0, 0}),
+    test_support::name_from_what{});
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "console/cp437.h"
 #include "console/keys.h"
 #include "headless/headless_host.h"
@@ -67,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                       text_case{"blanks at both ends are trimmed", "\"  hus  \" Enter", 0, "hus",
                                 "  hus"},
                       text_case{"blanks only give the empty text", "\"   \" Enter", 1, "", ""},
-                      text_case{"capitals with å ä ö ü é", "\"bär café åöü\" Enter", 1,
-                                "BÄR CAFÉ ÅÖÜ", "BÄR CAFÉ ÅÖÜ"},
+                      text_case{"capitals of letters beyond ASCII: å ä ö ü é",
+                                "\"bär café åöü\" Enter", 1, "BÄR CAFÉ ÅÖÜ", "BÄR CAFÉ ÅÖÜ"},
                       text_case{"other accented letters stay", "\"àçñ\" Enter", 1, "àçñ", "àçñ"},
                       text_case{"without capitals the text is as typed", "\"Bär café\" Enter", 0,
                                 "Bär café", "Bär café"},
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 1, "ABC", "ABC"},
                       text_case{"127 and the codes above 127 are printable",
                                 "code 127 code 225 code 171 Enter", 0, "⌂ß½", "⌂ß½"}),
-    [](const auto& info) { return std::to_string(info.index); });
+    test_support::name_from_what{});
 
 TEST(line_input, esc_gives_the_empty_text_and_leaves_the_letters_visible) {
   const field_run r = run_field("\"abc\" Esc", 35, "");

@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 
+#include "case_name.h"
 #include "console/cp437.h"
 #include "console/failure.h"
 #include "in_own_folder.h"
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         read_case{
             "an empty line between pairs", "\"a\",\"b\",0,0\r\n\r\n\"c\",\"d\",0,0\r\n", bad, {}},
         read_case{"a good line, then a bad one", "\"a\",\"b\",0,0\r\n\"c\",\"d\"\r\n", bad, {}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    test_support::name_from_what{});
 
 TEST(list_file_reader, two_hundred_lines_give_two_hundred_pairs) {
   EXPECT_EQ(200u, lf::parse(lines_of(200)).pairs.size());
@@ -182,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    verozi::text_encoding::utf8_with_mark},
                       as_read_case{"code page 437", cp("\"BJÖRN\",\"BEAR ─ BJÖRN\",1,2\r\n"),
                                    verozi::text_encoding::cp437}),
-    [](const auto& info) { return std::to_string(info.index); });
+    test_support::name_from_what{});
 
 TEST(list_file_written_as_read, a_changed_text_is_written_from_what_the_program_holds) {
   lf::read_result r = lf::parse("\"DON\xE2\x80\x99T\",\"\xC5\x92UVRE\",0,0\r\n");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "console/cp437.h"
 #include "console/keys.h"
 
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         move_case{"PgUp from the second screen keeps the marker row", 60, at(23, 5), keys::pgup, 1,
                   5, 2, 23},
         move_case{"PgUp below 1 goes to the top, marker on row 2", 60, at(10, 9), keys::pgup, 1, 2,
-                  2, 23}));
+                  2, 23}),
+    test_support::name_from_what{});
 
 TEST(marker_moves, other_keys_are_not_moves_and_change_nothing) {
   for (const std::string& key :

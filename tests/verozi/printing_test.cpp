@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "case_name.h"
 #include "console/cp437.h"
 #include "console/failure.h"
 #include "headless/headless_host.h"
@@ -79,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {date_line + " 10 ", "", "     VECKA 3 - FRUKT", "", "     å        1",
                    "     ä        2", "     ö        3", "     Å        4", "     Ä        5",
                    "     Ö        6", "     é        7", "     ü        8",
-                   "     blå bär  blueberries", "     b        10"}}));
+                   "     blå bär  blueberries", "     b        10"}}),
+    test_support::name_from_what{});
 
 TEST(question_width, is_the_longest_question_and_0_for_an_empty_list) {
   console::headless::headless_host host({});

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "case_name.h"
 #include "console/cp437.h"
 #include "headless/headless_host.h"
 #include "in_own_folder.h"
@@ -48,6 +49,7 @@ struct program {
 };
 
 struct question_case {
+  const char* what;
   int unsaved_state;
   const char* action_words;
   const char* key;
@@ -63,24 +65,25 @@ TEST_P(confirm_discard_question, names_the_loss_and_the_action) {
   p.s.unsaved_state = c.unsaved_state;
   p.s.last_key = cp(c.action_words);
   verozi::confirm_discard(p.s);
-  EXPECT_EQ(c.question, p.message_line());
-  EXPECT_EQ(c.answer, p.s.last_key);
+  EXPECT_EQ(c.question, p.message_line()) << c.what;
+  EXPECT_EQ(c.answer, p.s.last_key) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     cases, confirm_discard_question,
     ::testing::Values(
-        question_case{1, "avsluta", "\"j\"",
+        question_case{"changes before ending, j answers J", 1, "avsluta", "\"j\"",
                       "Du har inte sparat de senaste ändringarna. Vill du ändå avsluta (j/n)?",
                       "J"},
-        question_case{2, "avsluta", "\"N\"",
+        question_case{"results before ending, N answers N", 2, "avsluta", "\"N\"",
                       "Du har inte sparat de senaste resultaten. Vill du ändå avsluta (j/n)?", "N"},
-        question_case{1, "hämta ny fil", "\"x\" Enter Esc",
+        question_case{"changes before loading, Esc after another key answers N", 1, "hämta ny fil",
+                      "\"x\" Enter Esc",
                       "Du har inte sparat de senaste ändringarna. Vill du ändå hämta ny fil (j/n)?",
                       "N"},
-        question_case{2, "tömma", "\"J\"",
+        question_case{"results before emptying, J answers J", 2, "tömma", "\"J\"",
                       "Du har inte sparat de senaste resultaten. Vill du ändå tömma (j/n)?", "J"}),
-    [](const auto& info) { return std::to_string(info.index); });
+    test_support::name_from_what{});
 
 TEST(quit_program, asks_only_when_something_is_unsaved_and_ends_only_on_j) {
   program saved("");
@@ -215,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         elsewhere_case{"then the home folder", true, false, false, "home/GLOSOR.TXT.save"},
         elsewhere_case{"never over a file there", true, false, true, "home/GLOSOR.TXT.save.1"},
         elsewhere_case{"then the temporary folder", true, true, false, "tmp/GLOSOR.TXT.save"}),
-    [](const auto& info) { return std::to_string(info.index); });
+    test_support::name_from_what{});
 
 struct handler_case {
   int context;
