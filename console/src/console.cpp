@@ -182,4 +182,10 @@ std::string console::today_text() {
   return buf;
 }
 
+void console::narrate(std::string_view utf8) {
+  if (utf8 == narration_) return;
+  narration_ = utf8;
+  host_.narrate(narration_, host_.monotonic_seconds());
+}
+
 }  // namespace console

@@ -7,6 +7,7 @@
 #include "console/cp437.h"
 #include "console/keys.h"
 #include "frame.h"
+#include "narration.h"
 
 namespace numra {
 
@@ -115,6 +116,7 @@ std::string read_line(numra_state& s) {
 
 void roll_secret_number(numra_state& s) {
   auto& m = s.driver_memory;
+  s.con.narrate(roll_narration());
   s.frame_delay = 1;
   for (int i = 1; i <= 30; ++i) {
     if (i == 6) set_object_shape(m, obj_roll_mark, 1);
@@ -127,9 +129,11 @@ void roll_secret_number(numra_state& s) {
   s.secret_number = static_cast<std::int16_t>(100 * (object_shape(m, obj_random_digit1) % 10) +
                                               10 * (object_shape(m, obj_random_digit2) % 10) +
                                               object_shape(m, obj_random_digit3) % 10);
+  s.con.narrate(rolled_narration(s));
 }
 
 void type_text(numra_state& s) {
+  s.con.narrate(typing_narration(s));
   if (s.output_row == 0) s.output_row = 1;
   s.head_shape = 1;
   s.frame_delay = 2;
@@ -183,7 +187,9 @@ std::optional<std::string> single_item(std::string_view line) {
   return std::string(item);
 }
 
-std::int16_t guess_from_item(std::string_view item) {
+std::int16_t guess_from_item(std::string_view item) { return read_guess(item).value; }
+
+guess_reading read_guess(std::string_view item) {
   std::string t;
   for (char c : item.substr(0, 4))
     if (c != ' ') t += c;
@@ -202,7 +208,7 @@ std::int16_t guess_from_item(std::string_view item) {
       digits = true;
     }
   }
-  if (!digits) return 0;
+  if (!digits) return {};
   if (i < t.size() && std::strchr("eEdD", t[i]) != nullptr) {
     std::size_t j = i + 1;
     std::string exponent = "e";
@@ -213,14 +219,15 @@ std::int16_t guess_from_item(std::string_view item) {
     }
   }
   const double value = std::floor(std::strtod(number.c_str(), nullptr));
-  if (!(value >= 0 && value <= 999)) return 0;
-  return static_cast<std::int16_t>(value);
+  if (!(value >= 0 && value <= 999)) return {};
+  return {static_cast<std::int16_t>(value), true};
 }
 
 void take_guess(numra_state& s) {
   if (s.output_row == 0) s.output_row = 1;
   std::optional<std::string> item;
   std::string line;
+  s.con.narrate(guess_prompt_narration());
   for (;;) {
     write_at(s, s.output_row, output_column, "? ");
     line = read_line(s);
@@ -232,13 +239,16 @@ void take_guess(numra_state& s) {
     next_output_row(s);
     write_at(s, s.output_row, output_column, "Redo from start");
     s.output_lines.at(static_cast<std::size_t>(s.output_row)) = "Redo from start";
+    s.con.narrate(refused_line_narration());
     next_output_row(s);
   }
   const bool two_rows = line.size() > first_row_room;
   s.con.locate(s.output_row + (two_rows ? 2 : 1), 1);
   keep_line(s, *item, two_rows);
   next_output_row(s);
-  s.guess = guess_from_item(*item);
+  const guess_reading reading = read_guess(*item);
+  s.guess = reading.value;
+  s.con.narrate(guess_taken_narration(s, reading.in_range));
   s.card_value = s.guess;
   show_card_number(s);
 }

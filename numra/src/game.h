@@ -31,5 +31,12 @@ std::optional<std::string> single_item(std::string_view line);
 // The guess an item stands for: its first four characters read as a decimal
 // number, floored; 0 for no number or one outside 0..999.
 std::int16_t guess_from_item(std::string_view item);
+// The same, and whether the item was a number from 0 to 999 at all (a guess
+// of 0 may be either), for the words beside the picture.
+struct guess_reading {
+  std::int16_t value = 0;
+  bool in_range = false;
+};
+guess_reading read_guess(std::string_view item);
 
 }  // namespace numra

@@ -8,6 +8,7 @@
 #include "frame.h"
 #include "game.h"
 #include "memory_access.h"
+#include "narration.h"
 #include "program_line.h"
 #include "start_up.h"
 
@@ -239,7 +240,9 @@ int run_numra(console::console& con, const std::vector<std::filesystem::path>& f
     start_up(s);
     try {
       run_scenario(s);
+      s.con.narrate(game_over_narration(s, true));
     } catch (const scene_abandoned&) {
+      s.con.narrate(game_over_narration(s, false));
     }
     if (end_prompt(s) == end_choice::quit) return 0;
   }

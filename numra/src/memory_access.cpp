@@ -5,6 +5,7 @@
 #include "console/number_forms.h"
 #include "frame.h"
 #include "game.h"
+#include "narration.h"
 #include "program_line.h"
 #include "start_up.h"
 
@@ -107,6 +108,7 @@ void access_memory_cell(numra_state& s) {
   int c = 0;
   for (;;) {
     c = s.cell_row - (obj_cell1 - 1);
+    s.con.narrate(cell_narration(s, c));
     // Search.
     walk_to(s, 380, 162);
     s.head_shape = 6;
@@ -158,6 +160,7 @@ void access_memory_cell(numra_state& s) {
         s.hand1_shape = 6;
         write_with_pen(s);
         ++s.tries;
+        s.con.narrate(tries_counted_narration(s));
         s.card_value = s.tries;
         show_card_number(s);
         frame_step(s);
@@ -193,9 +196,11 @@ void access_memory_cell(numra_state& s) {
 
   if (s.bubble_shape == 8) {
     s.bubble_shape = s.guess < s.secret_number ? 10 : 12;
+    s.con.narrate(comparison_narration(s, 8));
     frame_step(s);
   } else if (s.bubble_shape == 9) {
     s.bubble_shape = s.guess > s.secret_number ? 11 : 12;
+    s.con.narrate(comparison_narration(s, 9));
     frame_step(s);
   }
 

@@ -3,6 +3,7 @@
 #include "console/colour.h"
 #include "console/ega_memory.h"
 #include "frame.h"
+#include "narration.h"
 
 namespace numra {
 
@@ -50,6 +51,7 @@ sweep_range sweep_for(const numra_state& s) {
 }
 
 void read_program_line(numra_state& s) {
+  s.con.narrate(line_narration(s));
   const int around_delay = quick_bubble(s.bubble_shape) ? 1 : 10;
   s.head_shape = 3;
   s.frame_delay = static_cast<std::int16_t>(around_delay);

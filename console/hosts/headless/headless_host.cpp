@@ -20,7 +20,8 @@
 
 namespace console::headless {
 
-headless_host::headless_host(headless_options options) : options_(std::move(options)) {
+headless_host::headless_host(headless_options options)
+    : options_(std::move(options)), narration_(options_.narration_path) {
   for (auto& item : parse_script(options_.script)) {
     if (item.what == script_item::kind::at_key) timed_.push_back(std::move(item));
     else script_.push_back(std::move(item));
@@ -219,6 +220,7 @@ headless_options options_from_environment() {
     o.start_time_of_day_s = parse_clock(c, "CONSOLE_CLOCK");
   if (const char* d = std::getenv("CONSOLE_DATE")) o.date = parse_date(d, "CONSOLE_DATE");
   if (const char* p = std::getenv("CONSOLE_TEXT_PICTURES")) o.text_pictures = std::string(p) == "1";
+  if (const char* n = std::getenv("CONSOLE_NARRATION")) o.narration_path = n;
   if (const char* s = std::getenv("CONSOLE_SNAPSHOTS")) o.snapshot_dir = s;
   else o.snapshots_to_stdout = true;
   return o;

@@ -18,6 +18,7 @@
 
 #include "console/host.h"
 #include "key_script.h"
+#include "narration_log.h"
 
 namespace console::headless {
 
@@ -29,6 +30,7 @@ struct headless_options {
   bool snapshots_to_stdout = false;  // print each snapshot instead
   bool text_pictures = false;  // NAME.png of text screens too (cursor lit), as a window shows them
   double time_limit_s = 3600;  // virtual seconds a run may go on after its script
+  std::string narration_path;  // where the narration goes as it comes; "" keeps it in memory
 };
 
 class headless_host : public host {
@@ -44,10 +46,17 @@ class headless_host : public host {
   double time_of_day_seconds() override;
   civil_date today() override { return options_.date; }
   void beep() override { ++beeps_; }
+  void narrate(const std::string& utf8, double program_s) override {
+    narration_.say(utf8, program_s);
+  }
 
   // Snapshots taken so far, in order: name and snapshot_text().
   const std::vector<std::pair<std::string, std::string>>& snapshots() const { return snapshots_; }
   int beeps() const { return beeps_; }
+  // What the program said in words, with its program-clock seconds.
+  const std::vector<std::pair<double, std::string>>& narration() const {
+    return narration_.lines();
+  }
   // Virtual seconds since the start.
   double now() const { return now_s_; }
   // Takes a snapshot now (also used for "last").
@@ -77,12 +86,14 @@ class headless_host : public host {
   const screen_model* screen_ = nullptr;
   std::vector<std::pair<std::string, std::string>> snapshots_;
   int beeps_ = 0;
+  narration_log narration_;
 };
 
 // Options from the environment: CONSOLE_SCRIPT (a regular file of at most
 // 1 MiB) or CONSOLE_KEYS (the script itself), CONSOLE_CLOCK (HH:MM:SS[.f],
 // start time of day), CONSOLE_DATE (YYYY-MM-DD), CONSOLE_SNAPSHOTS (a folder;
-// unset: standard output), CONSOLE_TEXT_PICTURES=1 (text_pictures). Throws
+// unset: standard output), CONSOLE_TEXT_PICTURES=1 (text_pictures),
+// CONSOLE_NARRATION (a file for the narration). Throws
 // console::bad_setting with a readable reason.
 headless_options options_from_environment();
 

@@ -43,6 +43,9 @@ class teaching_host : public host {
   void beep() override { inner_->beep(); }
   void mode_changed(screen_mode mode) override { inner_->mode_changed(mode); }
   void check_end() override { inner_->check_end(); }
+  void narrate(const std::string& utf8, double program_s) override {
+    inner_->narrate(utf8, program_s);
+  }
 
   double speed() const { return clock_.speed(); }
   bool recording() const { return recorder_ != nullptr; }

@@ -93,6 +93,12 @@ class console {
   // "MM-DD-YYYY".
   std::string today_text();
 
+  // --- narration ---------------------------------------------------------
+  // Tells the host in words (UTF-8, one line) what the program does now; a
+  // repeat of the line standing is not said again. Draws nothing, waits for
+  // nothing.
+  void narrate(std::string_view utf8);
+
   // --- printer ------------------------------------------------------------
   void print_text(std::string_view cp437, bool new_line = false) {
     printer_.print_text(cp437, new_line);
@@ -116,6 +122,7 @@ class console {
   double last_wait_end_s_ = 0;  // monotonic
   std::uint32_t random_state_ = 0;
   bool random_seeded_ = false;
+  std::string narration_;  // the line last said
 };
 
 }  // namespace console

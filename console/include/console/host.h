@@ -96,6 +96,11 @@ class host {
   // not recording), for a host to show beside the program, as in a title.
   virtual void show_controls(const std::string& /*state*/) {}
 
+  // A line of words (UTF-8) saying what the program does now, said at
+  // program_s on the program's clock; hosts with nowhere to show it ignore it.
+  // It never changes what the program shows or when.
+  virtual void narrate(const std::string& /*utf8*/, double /*program_s*/) {}
+
   // Takes a finished printout (UTF-8, lines ended by CR LF) where the host
   // prints by a way of its own (a browser's print view); false leaves it to
   // the system's print spooler.
