@@ -15,9 +15,11 @@ namespace {
 
 }  // namespace
 
-read_result read_delimited(std::string_view, format) { not_in_a_browser(); }
+read_result read_delimited(std::string_view, format, const delimited_options&) {
+  not_in_a_browser();
+}
 read_result read_kvtml(std::string_view, kvtml_columns) { not_in_a_browser(); }
-std::string write_csv(const std::vector<question_pair>&) { not_in_a_browser(); }
+std::string write_csv(const std::vector<question_pair>&, char) { not_in_a_browser(); }
 std::string write_tsv(const std::vector<question_pair>&) { not_in_a_browser(); }
 std::string write_kvtml(const std::vector<question_pair>&, std::string_view) { not_in_a_browser(); }
 

@@ -16,7 +16,7 @@ printf 'Svenska;Engelska\r\nh\xe4st;horse\r\n"ja; visst";yes\r\n' > glosor.csv
 "$verozi" --import glosor.csv --capitals </dev/null >report.txt 2>errors.txt ||
   fail "the import failed: $(cat errors.txt)"
 grep -qx 'glosor.csv: CSV, Windows-1252, semikolon' report.txt || fail "report: $(cat report.txt)"
-grep -qx '  rad 1: rubrikrad, hoppades över' report.txt || fail "report: $(cat report.txt)"
+grep -qx '  rad 1: rubrikrad "Svenska" / "Engelska", hoppades över (--no-header läser den som ett par)' report.txt || fail "report: $(cat report.txt)"
 grep -qx 'Skrev glosor.txt (2 par).' report.txt || fail "report: $(cat report.txt)"
 [ "$(od -An -tx1 glosor.txt | tr -d ' \n')" = "$(printf '"H\x8eST","HORSE",0,0\r\n"JA; VISST","YES",0,0\r\n' | od -An -tx1 | tr -d ' \n')" ] ||
   fail "glosor.txt holds $(od -c glosor.txt)"

@@ -30,16 +30,29 @@ struct expected_notice {
 };
 
 struct import_case {
+  const char* name;  // the test's name
   const char* what;
   std::string bytes;
   lf::format format;
   std::vector<question_pair> pairs;
   std::vector<expected_notice> notices = {};
   lf::kvtml_columns columns = {};
+  lf::delimited_options options = {};
 };
 
-lf::read_result read(const std::string& bytes, lf::format f, lf::kvtml_columns columns = {}) {
-  return f == lf::format::kvtml ? lf::read_kvtml(bytes, columns) : lf::read_delimited(bytes, f);
+// ctest and failures show a case by its name, not by its bytes.
+void PrintTo(const import_case& c, std::ostream* os) { *os << c.name; }
+
+lf::read_result read(const std::string& bytes, lf::format f, lf::kvtml_columns columns = {},
+                     const lf::delimited_options& options = {}) {
+  return f == lf::format::kvtml ? lf::read_kvtml(bytes, columns)
+                                : lf::read_delimited(bytes, f, options);
+}
+
+// The name a case gives itself, for the test's name.
+template <typename case_type>
+std::string case_name(const ::testing::TestParamInfo<case_type>& info) {
+  return info.param.name;
 }
 
 std::string all_notices(const std::vector<lf::notice>& notices) {
@@ -52,7 +65,7 @@ class list_formats_import : public ::testing::TestWithParam<import_case> {};
 
 TEST_P(list_formats_import, reads_pairs_and_says_what_it_changed) {
   const import_case& c = GetParam();
-  const lf::read_result r = read(c.bytes, c.format, c.columns);
+  const lf::read_result r = read(c.bytes, c.format, c.columns, c.options);
   ASSERT_EQ("", r.error) << c.what;
   const lf::checked_list list = lf::checked_pairs(r.pairs, lf::in_capitals, false);
   EXPECT_EQ(c.pairs, list.pairs) << c.what;
@@ -93,33 +106,41 @@ INSTANTIATE_TEST_SUITE_P(
     cases, list_formats_import,
     ::testing::Values(
         import_case{
+            "csv_quotes_and_crlf",
             "CSV: quotes, doubled quotes, a comma inside, CR LF",
             "\"ja, visst\",\"yes, sure\"\r\n\"s\xC3\xA4g \"\"hej\"\"\", \"say \"\"hi\"\"\"\r\n",
             lf::format::csv,
             {pair("ja, visst", "yes, sure"), pair("säg \"hej\"", "say \"hi\"")}},
-        import_case{"CSV from a Swedish spreadsheet: semicolons, a header, counters",
+        import_case{"csv_swedish_semicolons_header_counters",
+                    "CSV from a Swedish spreadsheet: semicolons, a header, counters",
                     "Fr\xC3\xA5ga;Svar;Fel;F\xC3\xB6rs\xC3\xB6k\r\nhund;dog;2;5\r\n\"1,5\";"
                     "\"en och en halv\";0;1\r\n",
                     lf::format::csv,
                     {pair("hund", "dog", 2, 5), pair("1,5", "en och en halv", 0, 1)},
                     {{1, "rubrikrad"}}},
-        import_case{"CSV: a header of language names, empty rows at the end",
+        import_case{"csv_language_header_empty_rows",
+                    "CSV: a header of language names, empty rows at the end",
                     "Svenska,Engelska\nbok,book\n,\n,\n",
                     lf::format::csv,
                     {pair("bok", "book")},
                     {{1, "rubrikrad"}, {0, "2 tomma rader hoppades över (rad 3, 4)"}}},
-        import_case{"CSV: a header known by the counters below it",
+        import_case{"csv_header_known_by_counters",
+                    "CSV: a header known by the counters below it",
                     "Ord,Betydelse,Antal fel,Antal g\xC3\xA5nger\nbok,book,1,3\n",
                     lf::format::csv,
                     {pair("bok", "book", 1, 3)},
                     {{1, "rubrikrad"}}},
         import_case{
+            "csv_windows_1252",
             "CSV in Windows-1252 from an older spreadsheet",
             "h\xE4st;horse\r\n\xF6ga;eye\r\ncaf\xE9;caf\xE9\r\n\x92t;\x93x\x94\r\n",
             lf::format::csv,
             {pair("häst", "horse"), pair("öga", "eye"), pair("café", "café"), pair("'t", "\"x\"")},
-            {{4, "frågan: \"’\" blev \"'\""}, {4, "svaret: \"“\" blev"}}},
+            {{0, "teckenkodningen Windows-1252 valdes"},
+             {4, "frågan: \"’\" blev \"'\""},
+             {4, "svaret: \"“\" blev"}}},
         import_case{
+            "csv_control_byte_glyphs",
             "CSV: the glyphs of control bytes (\u25D9 is byte 10, a line end in a list file)",
             "\xE2\x97\x99"
             "a,\xE2\x99\xAA"
@@ -128,17 +149,20 @@ INSTANTIATE_TEST_SUITE_P(
             {pair("?a", "?b")},
             {{1, "frågan: \"\xE2\x97\x99\" blev \"?\""},
              {1, "svaret: \"\xE2\x99\xAA\" blev \"?\""}}},
-        import_case{"CSV in UTF-8 with a byte-order mark; a cell over two lines",
+        import_case{"csv_utf8_mark_cell_over_two_lines",
+                    "CSV in UTF-8 with a byte-order mark; a cell over two lines",
                     "\xEF\xBB\xBF\"tv\xC3\xA5\nrader\",two\r\nett,one\r\n",
                     lf::format::csv,
                     {pair("två rader", "two"), pair("ett", "one")},
                     {{1, "frågan: en radbrytning blev ett mellanslag"}}},
-        import_case{"CSV: empty questions and answers are skipped at their lines",
+        import_case{"csv_empty_texts_skipped",
+                    "CSV: empty questions and answers are skipped at their lines",
                     "a,b\n,x\ny,\n  ,  \"\"\nc,d\n",
                     lf::format::csv,
                     {pair("a", "b"), pair("c", "d")},
                     {{2, "ingen fråga"}, {3, "inget svar"}, {0, "en tom rad"}}},
-        import_case{"CSV: a letter code page 437 lacks, a long text, bad counters",
+        import_case{"csv_missing_letters_long_text_bad_counters",
+                    "CSV: a letter code page 437 lacks, a long text, bad counters",
                     "\xC5\x81\xC3\xB3"
                     "d\xC5\xBA,city\nlong,"
                     "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz\nx,y,7,3\nz,w,-1,4\n",
@@ -150,85 +174,216 @@ INSTANTIATE_TEST_SUITE_P(
                      {2, "svaret har 52 tecken"},
                      {3, "fel 7 och försök 3 går inte som räknare"},
                      {4, "fel -1 och försök 4"}}},
-        import_case{"TSV from a flashcard export: settings lines, tags column, quoted cell",
+        import_case{"tsv_export_settings_tags_quoted",
+                    "TSV from a flashcard export: settings lines, tags column, quoted cell",
                     "#separator:tab\n#html:false\n#tags column:3\nhund\tdog\tdjur\n"
                     "\"a\tb\"\t\"x \"\"y\"\"\"\tord\n",
                     lf::format::tsv,
                     {pair("hund", "dog"), pair("a b", "x \"y\"")},
                     {{1, "3 inställningsrader"}, {5, "frågan: en tab blev ett mellanslag"}}},
-        import_case{"TSV from a flashcard site that quotes nothing",
+        import_case{"tsv_unquoted",
+                    "TSV from a flashcard site that quotes nothing",
                     "\"cool\" i sl\xC3\xA4ng\tcool\nsay \"hi\"\ts\xC3\xA4g hej\n",
                     lf::format::tsv,
                     {pair("\"cool\" i släng", "cool"), pair("say \"hi\"", "säg hej")},
                     {{0, "citattecken lästes som vanliga tecken"}}},
-        import_case{"TSV in UTF-16 with a byte-order mark (a spreadsheet's Unicode text)",
+        import_case{"tsv_utf16",
+                    "TSV in UTF-16 with a byte-order mark (a spreadsheet's Unicode text)",
                     std::string("\xFF\xFE"
                                 "h\0\xE4\0s\0t\0\t\0h\0o\0r\0s\0e\0\r\0\n\0",
                                 26),
                     lf::format::tsv,
                     {pair("häst", "horse")}},
-        import_case{"KVTML: two lessons in order, three languages, the first two",
+        import_case{"export_separator_and_other_columns",
+                    "A flashcard export: the header names the separator, and columns that are "
+                    "no fields (type, deck, tags) are passed over",
+                    "#separator:Semicolon\n#html:false\n#notetype column:1\n#deck column:2\n"
+                    "#tags column:5\nBasic;Tyska;Hund;hund;djur\nBasic;Tyska;<b>Katze</b>;katt;\n",
+                    lf::format::tsv,
+                    {pair("Hund", "hund"), pair("<b>Katze</b>", "katt")},
+                    {{1, "5 inställningsrader"}}},
+        import_case{"export_separator_by_name_and_as_itself",
+                    "A flashcard export with a pipe, as named and as the character itself",
+                    "#separator:Pipe\n#guid column:1\nx1|a, b|c\n",
+                    lf::format::csv,
+                    {pair("a, b", "c")},
+                    {{1, "2 inställningsrader"}}},
+        import_case{
+            "export_html_made_text",
+            "A flashcard export in HTML: entities, <br> and <div> as a blank, other tags and "
+            "sounds gone, the answer after the front's copy, a picture skips its pair; one "
+            "notice for all the fields",
+            "#separator:tab\n#html:true\nsom&nbsp;vanligt<br>ord\tas &quot;usual&quot;"
+            "&#x27;s [sound:a.mp3]\n<div>K&auml;se</div><div><b>fett</b></div>\t"
+            "\"K&auml;se <hr id=\"\"answer\"\"> ost\"\n\"<img src=\"\"x.jpg\"\">\"\tbild\n",
+            lf::format::tsv,
+            {pair("som vanligt ord", "as \"usual\"'s"), pair("Käse fett", "ost")},
+            {{1, "2 inställningsrader"},
+             {0, "5 fält var HTML och blev text"},
+             {5, "frågan är en bild och ingen text, paret hoppades över"},
+             {0, "2 texter hade hårda eller flera mellanslag"}}},
+        import_case{"csv_cell_plainly_html",
+                    "A CSV cell that is plainly HTML is made text; a lone & or < is no HTML",
+                    "Tom &amp; Jerry,Tom<br>och Jerry\nR&D,a < b\n",
+                    lf::format::csv,
+                    {pair("Tom & Jerry", "Tom och Jerry"), pair("R&D", "a < b")},
+                    {{0, "2 fält var HTML"}}},
+        import_case{"unicode_spaces_become_plain",
+                    "Non-breaking and other Unicode spaces become blanks, runs of blanks one",
+                    "god\xC2\xA0morgon,good\xE2\x80\x89morning\nett  tv\xC3\xA5,one   two\n",
+                    lf::format::csv,
+                    {pair("god morgon", "good morning"), pair("ett två", "one two")},
+                    {{0, "4 texter hade hårda eller flera mellanslag"}}},
+        import_case{
+            "csv_semicolon_over_unquoted_commas",
+            "A Swedish spreadsheet's unquoted comma inside a cell: the semicolon in most "
+            "lines wins over more commas",
+            "hund;dog, hound\nkatt;cat, puss, kitty\nhus;house\n",
+            lf::format::csv,
+            {pair("hund", "dog, hound"), pair("katt", "cat, puss, kitty"), pair("hus", "house")}},
+        import_case{
+            "csv_sep_line_then_header",
+            "A spreadsheet's sep=; line, then a header of language names",
+            "sep=;\r\nPolska;Svenska\r\npies;hund\r\n",
+            lf::format::csv,
+            {pair("pies", "hund")},
+            {{1, "raden sep=; anger avgränsaren"}, {2, "rubrikrad \"Polska\" / \"Svenska\""}}},
+        import_case{"tsv_header_of_words",
+                    "A TSV's header of words for question and answer",
+                    "Word\tMeaning\nbook\tbok\n",
+                    lf::format::tsv,
+                    {pair("book", "bok")},
+                    {{1, "rubrikrad \"Word\" / \"Meaning\""}}},
+        import_case{"utf16_header",
+                    "UTF-16 (a spreadsheet's Unicode text) with a header",
+                    std::string("\xFF\xFE"
+                                "F\0r\0\xE5\0g\0a\0\t\0S\0v\0a\0r\0\n\0a\0\t\0b\0\n\0",
+                                32),
+                    lf::format::tsv,
+                    {pair("a", "b")},
+                    {{1, "rubrikrad \"Fråga\" / \"Svar\""}}},
+        import_case{"header_option_no",
+                    "--no-header keeps a first row of column names as a pair",
+                    "Glosa;Betydelse\nord;word\n",
+                    lf::format::csv,
+                    {pair("Glosa", "Betydelse"), pair("ord", "word")},
+                    {},
+                    {},
+                    {.header = false}},
+        import_case{"header_option_yes",
+                    "--header skips a first row that looks like a pair",
+                    "Kapitel 1;Kapitel 2\nord;word\n",
+                    lf::format::csv,
+                    {pair("ord", "word")},
+                    {{1, "rubrikrad \"Kapitel 1\" / \"Kapitel 2\", hoppades över"}},
+                    {},
+                    {.header = true}},
+        import_case{"dos_code_page",
+                    "A CSV in a DOS code page: å ä ö as letters, not Windows-1252's marks",
+                    "h\x84st;horse\r\nk\x94ttbulle;meatball\r\n\x86ngb\x86t;steamer\r\n"
+                    "Andr\x82;Andrew\r\n",
+                    lf::format::csv,
+                    {pair("häst", "horse"), pair("köttbulle", "meatball"),
+                     pair("ångbåt", "steamer"), pair("André", "Andrew")},
+                    {{0, "teckenkodningen DOS-kodsida 437 valdes"}}},
+        import_case{"dos_code_page_850",
+                    "Code page 850's letters where 437 draws boxes",
+                    "S\xC6o Paulo;s\xB5o\r\nh\x84r;here\r\n",
+                    lf::format::csv,
+                    {pair("S?o Paulo", "s?o"), pair("här", "here")},
+                    {{0, "teckenkodningen DOS-kodsida 850 valdes"},
+                     {1, "frågan: \"ã\" blev \"?\""},
+                     {1, "svaret: \"Á\" blev \"?\""}}},
+        import_case{"encoding_option",
+                    "--encoding decides over the guess",
+                    "h\x84st;horse\r\n",
+                    lf::format::csv,
+                    {pair("h\"st", "horse")},
+                    {{1, "frågan: \"„\" blev \"\"\""}},
+                    {},
+                    {.encoding = lf::text_encoding::windows_1252}},
+        import_case{"csv_columns_option",
+                    "--columns chooses a CSV's columns; no counters then",
+                    "1;hund;dog;2;5\n",
+                    lf::format::csv,
+                    {pair("dog", "1")},
+                    {},
+                    {},
+                    {.columns = lf::kvtml_columns{3, 1}}},
+        import_case{"kvtml_lessons_first_two_languages",
+                    "KVTML: two lessons in order, three languages, the first two",
                     kvtml_two_lessons_three_languages,
                     lf::format::kvtml,
                     {pair("häst", "horse"), pair("katt", "cat"), pair("hund", "dog", 2, 5)},
                     {{14, "inget svar"}}},
-        import_case{"KVTML: the first and third languages",
+        import_case{"kvtml_first_and_third_languages",
+                    "KVTML: the first and third languages",
                     kvtml_two_lessons_three_languages,
                     lf::format::kvtml,
                     {pair("häst", "Pferd"), pair("katt", "Katze"), pair("hund", "Hund"),
                      pair("fisk", "Fisch")},
                     {},
                     {1, 3}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    case_name<import_case>);
 
 struct refusal_case {
+  const char* name;
   const char* what;
   std::string bytes;
   lf::format format;
   const char* message;
   lf::kvtml_columns columns = {};
+  lf::delimited_options options = {};
 };
+
+void PrintTo(const refusal_case& c, std::ostream* os) { *os << c.name; }
 
 class list_formats_refusal : public ::testing::TestWithParam<refusal_case> {};
 
 TEST_P(list_formats_refusal, says_why_and_gives_no_pairs) {
   const refusal_case& c = GetParam();
-  const lf::read_result r = read(c.bytes, c.format, c.columns);
+  const lf::read_result r = read(c.bytes, c.format, c.columns, c.options);
   EXPECT_NE(std::string::npos, r.error.find(c.message)) << c.what << ": " << r.error;
   EXPECT_TRUE(r.pairs.empty()) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     cases, list_formats_refusal,
-    ::testing::Values(refusal_case{"CSV: a quote that never closes", "a,b\nc,\"d\ne,f\n",
-                                   lf::format::csv, "rad 2: citattecknen går inte ihop"},
-                      refusal_case{"CSV: a letter after a closing quote", "a,b\n\"c\"x,d\n",
-                                   lf::format::csv, "rad 2: citattecknen går inte ihop"},
-                      refusal_case{"CSV: a byte no encoding of ours has", "a,\x81\n",
-                                   lf::format::csv, "varken UTF-8, UTF-16 eller Windows-1252"},
-                      refusal_case{"CSV: larger than any word list",
-                                   std::string(lf::max_input_bytes + 1, 'a'), lf::format::csv,
-                                   "större än 16 MB"},
-                      refusal_case{"CSV: more rows than fifty lists",
-                                   [] {
-                                     std::string s;
-                                     for (int i = 0; i <= 50 * verozi::max_pairs; ++i) s += "a,b\n";
-                                     return s;
-                                   }(),
-                                   lf::format::csv, "mer än 10000 rader"},
-                      refusal_case{"KVTML: broken XML",
-                                   "<kvtml version=\"2.0\">\n<entries>\n</kvtml>\n",
-                                   lf::format::kvtml, "rad 3: ingen giltig XML"},
-                      refusal_case{"KVTML: another kind of XML", "<html></html>", lf::format::kvtml,
-                                   "inget kvtml-element"},
-                      refusal_case{"KVTML 1", "<kvtml version=\"1.0\"></kvtml>", lf::format::kvtml,
-                                   "KVTML 1.0 läses inte"},
-                      refusal_case{"KVTML: a language the file lacks",
-                                   kvtml_two_lessons_three_languages,
-                                   lf::format::kvtml,
-                                   "filen har 3 språk; --columns 1,4 pekar utanför",
-                                   {1, 4}}),
-    [](const auto& info) { return std::to_string(info.index); });
+    ::testing::Values(
+        refusal_case{"csv_quote_never_closes", "CSV: a quote that never closes",
+                     "a,b\nc,\"d\ne,f\n", lf::format::csv, "rad 2: citattecknen går inte ihop"},
+        refusal_case{"csv_letter_after_quote", "CSV: a letter after a closing quote",
+                     "a,b\n\"c\"x,d\n", lf::format::csv, "rad 2: citattecknen går inte ihop"},
+        refusal_case{"csv_byte_outside_chosen_encoding",
+                     "CSV: a byte Windows-1252 lacks, with --encoding windows-1252",
+                     "a,\x81\n",
+                     lf::format::csv,
+                     "går inte att läsa med den kodning --encoding anger",
+                     {},
+                     {.encoding = lf::text_encoding::windows_1252}},
+        refusal_case{"csv_too_large", "CSV: larger than any word list",
+                     std::string(lf::max_input_bytes + 1, 'a'), lf::format::csv, "större än 16 MB"},
+        refusal_case{"csv_too_many_rows", "CSV: more rows than fifty lists",
+                     [] {
+                       std::string s;
+                       for (int i = 0; i <= 50 * verozi::max_pairs; ++i) s += "a,b\n";
+                       return s;
+                     }(),
+                     lf::format::csv, "mer än 10000 rader"},
+        refusal_case{"kvtml_broken_xml", "KVTML: broken XML",
+                     "<kvtml version=\"2.0\">\n<entries>\n</kvtml>\n", lf::format::kvtml,
+                     "rad 3: ingen giltig XML"},
+        refusal_case{"kvtml_other_xml", "KVTML: another kind of XML", "<html></html>",
+                     lf::format::kvtml, "inget kvtml-element"},
+        refusal_case{"kvtml_1", "KVTML 1", "<kvtml version=\"1.0\"></kvtml>", lf::format::kvtml,
+                     "KVTML 1.0 läses inte"},
+        refusal_case{"kvtml_language_missing",
+                     "KVTML: a language the file lacks",
+                     kvtml_two_lessons_three_languages,
+                     lf::format::kvtml,
+                     "filen har 3 språk; --columns 1,4 pekar utanför",
+                     {1, 4}}),
+    case_name<refusal_case>);
 
 TEST(list_formats_import, capitals_are_stored_as_versaler_would_type_them) {
   const auto r = lf::read_delimited("b\xC3\xA4r,caf\xC3\xA9 \xC3\xA0 la\n", lf::format::csv);
@@ -304,6 +459,7 @@ TEST_F(list_formats_command, writes_over_no_file_without_force) {
 
 TEST_F(list_formats_command, refuses_wrong_arguments_and_files_with_a_message) {
   write("a.csv", "x,y\n");
+  write("a.kvtml", "<kvtml version=\"2.0\"/>");
   write("tom.csv", "Fråga,Svar\n,\n");
   write("lista.txt", "\"a\",\"b\",0\r\n");
   const struct {
@@ -315,7 +471,13 @@ TEST_F(list_formats_command, refuses_wrong_arguments_and_files_with_a_message) {
       {{"--import", "a.csv", "--export", "a.txt", "b.csv"}, 2, "antingen --import eller --export"},
       {{"--import", "a.csv", "--format", "ods"}, 2, "--format tar csv, tsv eller kvtml"},
       {{"--import", "a.csv", "--columns", "1,1"}, 2, "--columns vill ha två olika"},
-      {{"--import", "a.csv", "--columns", "1,3"}, 2, "--columns väljer språk i KVTML"},
+      {{"--import", "a.csv", "--columns", "1,101"}, 2, "--columns vill ha två olika"},
+      {{"--import", "a.csv", "--header", "--no-header"}, 2, "--header och --no-header går inte"},
+      {{"--import", "a.csv", "--encoding", "ebcdic"}, 2, "--encoding tar utf-8"},
+      {{"--import", "a.csv", "--separator", "x"}, 2, "--separator tar"},
+      {{"--import", "a.kvtml", "--no-header"}, 2, "gäller CSV och TSV"},
+      {{"--export", "a.txt", "b.csv", "--encoding", "cp850"}, 2, "hör till --import"},
+      {{"--export", "lista.txt", "ut.tsv", "--separator", ";"}, 2, "--separator gäller CSV"},
       {{"--import", "a.csv", "--bogus"}, 2, "okänt argument '--bogus'"},
       {{"--import", "saknas.csv"}, 1, "kan inte läsa saknas.csv"},
       {{"--import", "tom.csv"}, 1, "tom.csv har inga par"},

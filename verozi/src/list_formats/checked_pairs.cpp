@@ -32,11 +32,22 @@ std::string changes_clause(const char* which, const std::vector<changed_characte
   return out;
 }
 
-// As a typed text is kept: without blanks at either end.
-std::string trim_blanks(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+// As a typed text is kept: without blanks at either end. A run of blanks
+// inside becomes one, as no one sees how many to type; counted in runs.
+std::string trim_blanks(const std::string& text, std::size_t& runs) {
+  std::string out;
+  bool run = false;  // a blank was dropped after a kept one
+  for (char ch : text) {
+    if (ch == ' ' && (out.empty() || out.back() == ' ')) {
+      run = run || !out.empty();
+      continue;
+    }
+    if (run) ++runs;
+    run = false;
+    out.push_back(ch);
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
 }
 
 std::optional<std::int16_t> counter(const std::string& text) {
@@ -53,16 +64,24 @@ std::optional<std::int16_t> counter(const std::string& text) {
 checked_list checked_pairs(const std::vector<found_pair>& found, capitals_of_text capitals,
                            bool store_in_capitals) {
   checked_list out;
+  std::size_t spaced_texts = 0;
   for (const found_pair& f : found) {
     auto skip = [&](const std::string& why) {
       out.notices.push_back({f.line, why + ", paret hoppades över"});
       ++out.skipped;
     };
-    const cp437_text q = to_cp437(f.question);
-    const cp437_text a = to_cp437(f.answer);
+    if (f.skip) {
+      skip(*f.skip);
+      continue;
+    }
+    // A non-breaking space looks like a blank and is typed as one.
+    std::string question = f.question, answer = f.answer;
+    std::size_t q_spaces = plain_spaces(question), a_spaces = plain_spaces(answer);
+    const cp437_text q = to_cp437(question);
+    const cp437_text a = to_cp437(answer);
     question_pair p;
-    p.question = trim_blanks(q.text);
-    p.answer = trim_blanks(a.text);
+    p.question = trim_blanks(q.text, q_spaces);
+    p.answer = trim_blanks(a.text, a_spaces);
     if (p.question.empty() && p.answer.empty()) {
       skip("varken fråga eller svar");
       continue;
@@ -105,9 +124,15 @@ checked_list checked_pairs(const std::vector<found_pair>& found, capitals_of_tex
     } else if (capitals(p.answer) != p.answer) {
       ++out.lower_case_answers;
     }
+    spaced_texts += (q_spaces > 0) + (a_spaces > 0);
     out.pairs.push_back(std::move(p));
     out.lines.push_back(f.line);
   }
+  if (spaced_texts > 0)
+    out.notices.push_back({0, std::to_string(spaced_texts) +
+                                  (spaced_texts == 1 ? " text" : " texter") +
+                                  " hade hårda eller flera mellanslag i rad; de blev ett vanligt"
+                                  " mellanslag"});
   return out;
 }
 

@@ -9,7 +9,9 @@
 #include <optional>
 #include <system_error>
 
+#include "console/cp437.h"
 #include "console/failure.h"
+#include "export_header.h"
 #include "lessons.h"
 #include "line_input.h"
 #include "list_file.h"
@@ -28,9 +30,9 @@ std::string in_capitals(const std::string& cp437) {
 
 const char* const conversion_usage =
     "  --import FIL [--to NAMN] [--format F] [--columns I,J] [--capitals] [--force]\n"
-    "             [--lesson NAMN]\n"
+    "           [--lesson NAMN] [--header | --no-header] [--encoding K] [--separator T]\n"
     "             gör en listfil av en lista i CSV, TSV eller KVTML\n"
-    "  --export NAMN FIL [--format F] [--force]\n"
+    "  --export NAMN FIL [--format F] [--separator T] [--force]\n"
     "             skriv listfilen NAMN som CSV, TSV eller KVTML\n";
 
 namespace {
@@ -46,6 +48,9 @@ struct options {
   std::optional<format> chosen_format;
   std::optional<kvtml_columns> columns;
   std::optional<std::string> lesson;
+  std::optional<bool> header;
+  std::optional<text_encoding> encoding;
+  std::optional<char> separator;
   bool capitals = false;
   bool force = false;
 };
@@ -81,7 +86,18 @@ kvtml_columns parse_columns(const std::string& text) {
     }
   } catch (const std::exception&) {
   }
-  throw usage_error{"--columns vill ha två olika språknummer från 1, som 1,3"};
+  throw usage_error{"--columns vill ha två olika nummer från 1 till 100, som 1,3"};
+}
+
+char parse_separator(const std::string& text) {
+  std::string t = text;
+  std::transform(t.begin(), t.end(), t.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  if (t == ";" || t == "semikolon" || t == "semicolon") return ';';
+  if (t == "," || t == "komma" || t == "comma") return ',';
+  if (t == "\t" || t == "tab" || t == "tabb" || t == "\\t") return '\t';
+  if (t == "|" || t == "pipe") return '|';
+  throw usage_error{"--separator tar ';', ',', '|' eller tab"};
 }
 
 options parse_options(const std::vector<std::string>& args) {
@@ -106,6 +122,16 @@ options parse_options(const std::vector<std::string>& args) {
       o.columns = parse_columns(value(i));
     } else if (a == "--lesson") {
       o.lesson = value(i);
+    } else if (a == "--header" || a == "--no-header") {
+      if (o.header && *o.header != (a == "--header"))
+        throw usage_error{"--header och --no-header går inte ihop"};
+      o.header = a == "--header";
+    } else if (a == "--encoding") {
+      o.encoding = encoding_named(value(i));
+      if (!o.encoding)
+        throw usage_error{"--encoding tar utf-8, utf-16, windows-1252, cp850 eller cp437"};
+    } else if (a == "--separator") {
+      o.separator = parse_separator(value(i));
     } else if (a == "--capitals") {
       o.capitals = true;
     } else if (a == "--force") {
@@ -116,10 +142,10 @@ options parse_options(const std::vector<std::string>& args) {
   }
   if (o.import_file.has_value() == o.export_name.has_value())
     throw usage_error{"ange antingen --import eller --export"};
-  if (o.export_name && (o.to || o.columns || o.capitals || o.lesson))
-    throw usage_error{"--to, --columns, --lesson och --capitals hör till --import"};
-  if (o.columns && o.chosen_format && *o.chosen_format != format::kvtml)
-    throw usage_error{"--columns väljer språk i KVTML"};
+  if (o.export_name && (o.to || o.columns || o.capitals || o.lesson || o.header || o.encoding))
+    throw usage_error{
+        "--to, --columns, --lesson, --capitals, --header, --no-header och "
+        "--encoding hör till --import"};
   return o;
 }
 
@@ -129,13 +155,19 @@ std::optional<format> format_of_extension(const fs::path& path) {
   return format_named(ext.substr(1));
 }
 
-// A file whose name does not tell: XML is KVTML, a tab in the first line TSV.
+// A file whose name does not tell: XML is KVTML; a flashcard program's export
+// (its header names the separator) or a tab in the first line TSV.
 format format_of_content(std::string_view bytes) {
   const auto first = bytes.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
   if (first != std::string_view::npos && bytes[first] == '<') return format::kvtml;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   const std::string_view line = bytes.substr(0, bytes.find('\n'));
+  if (is_export_header_line(line)) return format::tsv;
   return line.find('\t') != std::string_view::npos ? format::tsv : format::csv;
 }
+
+// What a report shows of a list text: its characters in UTF-8, quoted.
+std::string shown(const std::string& cp437) { return "\"" + console::cp437_to_utf8(cp437) + "\""; }
 
 // The bytes of a file, at most one past the readers' limit.
 std::string read_input(const fs::path& path) {
@@ -219,13 +251,14 @@ int run_import(const options& o, std::ostream& out, std::ostream& err) {
   }
   const format f = o.chosen_format ? *o.chosen_format
                                    : format_of_extension(input).value_or(format_of_content(bytes));
-  if (o.columns && f != format::kvtml) {
-    err << "verozi: --columns väljer språk i KVTML; " << input.string() << " läses som "
-        << format_name(f) << "\n";
+  if (f == format::kvtml && (o.header || o.encoding || o.separator)) {
+    err << "verozi: --header, --no-header, --encoding och --separator gäller CSV och TSV; "
+        << input.string() << " läses som KVTML (XML säger själv sin kodning)\n";
     return 2;
   }
-  read_result r = f == format::kvtml ? read_kvtml(bytes, o.columns.value_or(kvtml_columns{}))
-                                     : read_delimited(bytes, f);
+  read_result r = f == format::kvtml
+                      ? read_kvtml(bytes, o.columns.value_or(kvtml_columns{}))
+                      : read_delimited(bytes, f, {o.separator, o.header, o.encoding, o.columns});
   if (!r.error.empty()) {
     err << "verozi: " << input.string() << ": " << r.error << "\n";
     return 1;
@@ -246,6 +279,10 @@ int run_import(const options& o, std::ostream& out, std::ostream& err) {
   report_notices(std::move(notices), out);
   report_lessons(r, o.lesson.has_value(), pairs_in_file, out);
   out << list.pairs.size() << " par lästes, " << list.skipped << " hoppades över.\n";
+  // A header read as a pair shows at once here.
+  if (!list.pairs.empty())
+    out << "Första paret (rad " << list.lines.front() << "): " << shown(list.pairs.front().question)
+        << " = " << shown(list.pairs.front().answer) << "\n";
   if (list.pairs.empty()) {
     err << "verozi: " << input.string() << " har inga par att göra en lista av\n";
     return 1;
@@ -309,6 +346,11 @@ int run_export(const options& o, std::ostream& out, std::ostream& err) {
            "--format\n";
     return 2;
   }
+  if (o.separator && *f != format::csv) {
+    err << "verozi: --separator gäller CSV; " << file.string() << " skrivs som " << format_name(*f)
+        << "\n";
+    return 2;
+  }
   if (same_file(name, file)) {
     err << "verozi: " << file.string() << " är listfilen som läses; välj ett annat namn\n";
     return 1;
@@ -328,7 +370,7 @@ int run_export(const options& o, std::ostream& out, std::ostream& err) {
         << "\n";
     return 1;
   }
-  const std::string bytes = *f == format::csv   ? write_csv(list.pairs)
+  const std::string bytes = *f == format::csv   ? write_csv(list.pairs, o.separator.value_or(','))
                             : *f == format::tsv ? write_tsv(list.pairs)
                                                 : write_kvtml(list.pairs, name.stem().string());
   try {
@@ -344,8 +386,9 @@ int run_export(const options& o, std::ostream& out, std::ostream& err) {
     return 1;
   }
   out << "Skrev " << list.pairs.size() << " par från " << name.string() << " till " << file.string()
-      << " (" << format_name(*f) << (*f == format::tsv ? ", utan räknare" : ", med räknare")
-      << ").\n";
+      << " (" << format_name(*f)
+      << (*f == format::csv && o.separator.value_or(',') == ';' ? " med semikolon" : "")
+      << (*f == format::tsv ? ", utan räknare" : ", med räknare") << ").\n";
   return 0;
 }
 

@@ -1,8 +1,10 @@
 // CSV and TSV through libcsv: spreadsheets' and flashcard programs' exports.
 //
 // The file is fed to the parser one line at a time, so that every record
-// knows the line it starts on for the report. Only the first four cells of a
-// record are kept: question, answer, errors, tries.
+// knows the line it starts on for the report. What a flashcard export's
+// header says (separator, HTML, columns that are no fields) is obeyed; else
+// the separator comes from the file's first lines, and a first row of column
+// names is skipped.
 #include <csv.h>
 
 #include <algorithm>
@@ -10,6 +12,9 @@
 #include <cctype>
 
 #include "console/cp437.h"
+#include "export_header.h"
+#include "header_row.h"
+#include "html_text.h"
 #include "list_formats.h"
 #include "text_encoding.h"
 
@@ -17,9 +22,12 @@ namespace verozi::list_formats {
 
 namespace {
 
-constexpr std::size_t kept_cells = 4;
+// --columns reaches at most this far.
+constexpr std::size_t kept_cells = 100;
 // More pairs than fifty lists hold is no word list but a mistake.
 constexpr std::size_t max_records = 50 * max_pairs;
+// The lines that choose the separator of a file that does not name it.
+constexpr std::size_t sampled_lines = 20;
 
 struct record {
   std::size_t line = 0;
@@ -51,6 +59,8 @@ void on_record(int, void* user) {
 
 // A tab separates TSV's cells, so only the blank counts as space there.
 int blank_only(unsigned char ch) { return ch == ' '; }
+// A blank that separates cells is no space around them.
+int tab_only(unsigned char ch) { return ch == '\t'; }
 
 // The lines of a text with their ends (LF, CR LF, or a lone CR).
 std::vector<std::string_view> lines_with_ends(std::string_view text) {
@@ -70,33 +80,53 @@ bool is_line_end_only(std::string_view line) {
   return line.find_first_not_of("\r\n") == std::string_view::npos;
 }
 
-// The separator a spreadsheet chose: the semicolon where the comma is the
-// decimal sign (Swedish locales), else the comma. Counted outside quotes in
-// the first line that holds anything.
-char csv_separator(const std::vector<std::string_view>& lines) {
-  for (const auto line : lines) {
-    if (is_line_end_only(line)) continue;
-    std::size_t commas = 0, semicolons = 0;
-    bool quoted = false;
-    for (char ch : line) {
-      if (ch == '"') quoted = !quoted;
+std::string_view without_line_end(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  return line;
+}
+
+// Whether the semicolon at the end of line's first end characters closes an
+// HTML entity ("&amp;", "&#39;"), which separates nothing.
+bool ends_entity(std::string_view line, std::size_t end) {
+  const auto amp = line.substr(0, end).rfind('&');
+  if (amp == std::string_view::npos || end - amp < 2 || end - amp > 10) return false;
+  const std::string_view name = line.substr(amp + 1, end - amp - 1);
+  return std::all_of(name.begin(), name.end(), [](char ch) {
+    return std::isalnum(static_cast<unsigned char>(ch)) || ch == '#';
+  });
+}
+
+// The separator a spreadsheet chose, from the first lines that hold anything:
+// the semicolon where the comma is the decimal sign (Swedish locales) and
+// texts hold commas unquoted, so a semicolon in most lines wins; then a tab
+// in most lines; else the comma.
+char guessed_separator(const std::vector<std::string_view>& lines, std::size_t first) {
+  std::size_t sampled = 0, with_semicolon = 0, with_tab = 0;
+  for (std::size_t i = first; i < lines.size() && sampled < sampled_lines; ++i) {
+    if (is_line_end_only(lines[i])) continue;
+    ++sampled;
+    bool quoted = false, semicolon = false, tab = false;
+    const std::string_view line = lines[i];
+    for (std::size_t k = 0; k < line.size(); ++k) {
+      if (line[k] == '"') quoted = !quoted;
       if (quoted) continue;
-      if (ch == ',') ++commas;
-      if (ch == ';') ++semicolons;
+      semicolon = semicolon || (line[k] == ';' && !ends_entity(line, k));
+      tab = tab || line[k] == '\t';
     }
-    return semicolons > commas ? ';' : ',';
+    with_semicolon += semicolon;
+    with_tab += tab;
   }
+  if (sampled == 0) return ',';
+  if (2 * with_semicolon >= sampled) return ';';
+  if (2 * with_tab >= sampled) return '\t';
   return ',';
 }
 
-// Flashcard programs open an export with lines like "#separator:tab".
-bool is_export_header(std::string_view line) {
-  if (line.empty() || line[0] != '#') return false;
-  const auto colon = line.find(':');
-  return colon != std::string_view::npos &&
-         std::all_of(
-             line.begin() + 1, line.begin() + static_cast<std::ptrdiff_t>(colon),
-             [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == ' '; });
+// "sep=;": the line a spreadsheet writes to name the separator.
+std::optional<char> separator_line(std::string_view line) {
+  line = without_line_end(line);
+  if (line.size() == 5 && line.substr(0, 4) == "sep=") return line[4];
+  return std::nullopt;
 }
 
 struct parse_outcome {
@@ -113,6 +143,7 @@ parse_outcome parse_lines(const std::vector<std::string_view>& lines, std::size_
   // A byte that UTF-8 text never holds: no cell is quoted.
   if (!quotes) csv_set_quote(&p, 0xFF);
   if (separator == '\t') csv_set_space_func(&p, blank_only);
+  if (separator == ' ') csv_set_space_func(&p, tab_only);
   collector c;
   parse_outcome out;
   for (std::size_t i = first; i < lines.size() && !c.too_many; ++i) {
@@ -135,38 +166,11 @@ parse_outcome parse_lines(const std::vector<std::string_view>& lines, std::size_
   return out;
 }
 
-std::string lower(std::string_view utf8) {
-  std::string out;
-  for (char ch : console::utf8_to_cp437(utf8)) {
-    auto b = static_cast<unsigned char>(ch);
-    if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + 32);
-    if (b == 0x8F) b = 0x86;  // Å
-    if (b == 0x8E) b = 0x84;  // Ä
-    if (b == 0x99) b = 0x94;  // Ö
-    out.push_back(static_cast<char>(b));
-  }
-  return console::cp437_to_utf8(out);
-}
-
 std::string trimmed(std::string_view s) {
   const auto first = s.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   const auto last = s.find_last_not_of(" \t");
   return std::string(s.substr(first, last - first + 1));
-}
-
-// The words a first row of column names is made of.
-constexpr std::array<std::string_view, 38> header_words = {
-    "fråga",        "frågor",  "frågan",      "svar",       "svaret",  "question", "answer",
-    "front",        "back",    "term",        "definition", "ord",     "glosa",    "glosor",
-    "översättning", "word",    "translation", "framsida",   "baksida", "svenska",  "engelska",
-    "tyska",        "franska", "spanska",     "italienska", "finska",  "norska",   "danska",
-    "latin",        "ryska",   "swedish",     "english",    "german",  "french",   "spanish",
-    "fel",          "försök",  "tries"};
-
-bool is_header_word(std::string_view cell) {
-  const std::string w = lower(trimmed(cell));
-  return std::find(header_words.begin(), header_words.end(), w) != header_words.end();
 }
 
 bool is_whole_number(std::string_view cell) {
@@ -181,12 +185,22 @@ bool has_counters(const record& r) {
   return r.cells.size() >= 4 && is_whole_number(r.cells[2]) && is_whole_number(r.cells[3]);
 }
 
+const std::string& cell(const record& r, std::size_t column) {
+  static const std::string none;
+  return column < r.cells.size() ? r.cells[column] : none;
+}
+
+// Where question and answer stand, and whether the counters follow them.
+struct layout {
+  std::size_t question = 0, answer = 1;
+  bool counters = true;
+};
+
 // A first row of column names: both texts are such names, or the rows below
 // have counters where this one has words.
-bool is_header(const record& first, const std::vector<record>& all) {
-  if (first.cells.size() >= 2 && is_header_word(first.cells[0]) && is_header_word(first.cells[1]))
-    return true;
-  if (first.cells.size() < 4 || has_counters(first)) return false;
+bool is_header(const record& first, const std::vector<record>& all, const layout& l) {
+  if (is_column_name(cell(first, l.question)) && is_column_name(cell(first, l.answer))) return true;
+  if (!l.counters || first.cells.size() < 4 || has_counters(first)) return false;
   if (trimmed(first.cells[2]).empty() || trimmed(first.cells[3]).empty()) return false;
   return std::any_of(all.begin(), all.end(), has_counters);
 }
@@ -200,36 +214,90 @@ const char* separator_name(char separator) {
   switch (separator) {
     case ';': return "semikolon";
     case '\t': return "tab";
-    default: return "komma";
+    case ',': return "komma";
+    case ' ': return "mellanslag";
+    case '|': return "lodstreck";
+    case ':': return "kolon";
+    default: return nullptr;
   }
+}
+
+std::string separator_shown(char separator) {
+  const char* name = separator_name(separator);
+  return name ? name : "'" + std::string(1, separator) + "'";
+}
+
+// The question and answer columns: the first two fields of the note, that is
+// the first two columns that are not the export's type, deck, id or tags.
+layout layout_of(const export_header& h, const delimited_options& o) {
+  layout l;
+  if (o.columns) {
+    l.question = static_cast<std::size_t>(o.columns->question - 1);
+    l.answer = static_cast<std::size_t>(o.columns->answer - 1);
+    l.counters = false;
+    return l;
+  }
+  std::vector<std::size_t> fields;
+  for (std::size_t c = 0; fields.size() < 2; ++c)
+    if (std::find(h.other_columns.begin(), h.other_columns.end(), c) == h.other_columns.end())
+      fields.push_back(c);
+  l.question = fields[0];
+  l.answer = fields[1];
+  l.counters = h.lines == 0;
+  return l;
+}
+
+// A field as text: HTML made text where the file says its fields are HTML,
+// or where a field of a file that does not say plainly is.
+struct field_text {
+  std::string text;
+  bool changed = false;
+  bool image = false;
+};
+
+field_text text_of_field(const std::string& raw, std::optional<bool> html) {
+  if (html == false || (!html && !looks_like_html(raw))) return {raw};
+  html_text t = text_of_html(raw);
+  return {std::move(t.text), t.changed, t.image};
 }
 
 }  // namespace
 
-read_result read_delimited(std::string_view bytes, format f) {
+read_result read_delimited(std::string_view bytes, format f, const delimited_options& o) {
   read_result out;
-  const char* kind = f == format::tsv ? "TSV" : "CSV";
   if (bytes.size() > max_input_bytes) {
     out.error = "filen är större än " + std::to_string(max_input_bytes >> 20) +
                 " MB; det är ingen ordlista";
     return out;
   }
-  const auto text = decode_file_text(bytes, true);
+  const auto text = decode_file_text(bytes, true, o.encoding);
   if (!text) {
-    out.error = "filen är varken UTF-8, UTF-16 eller Windows-1252";
+    out.error = o.encoding ? "filen går inte att läsa med den kodning --encoding anger"
+                           : "filen är varken UTF-8, UTF-16, Windows-1252 eller en DOS-kodsida";
     return out;
   }
   const auto lines = lines_with_ends(text->utf8);
-  std::size_t first = 0;
-  if (f == format::tsv)
-    while (first < lines.size() && is_export_header(lines[first])) ++first;
+  const export_header header = read_export_header(lines);
+  std::size_t first = header.lines;
   if (first > 0)
-    out.notices.push_back(
-        {1, std::to_string(first) + " inställningsrader från exporten (#...:...), hoppades över"});
-
-  const char separator = f == format::tsv ? '\t' : csv_separator(lines);
+    out.notices.push_back({1, std::to_string(first) +
+                                  " inställningsrader från exporten (#...:...), lästes och "
+                                  "hoppades över"});
+  std::optional<char> named = header.separator;
+  if (first == 0 && !lines.empty()) {
+    named = separator_line(lines[0]);
+    if (named) {
+      first = 1;
+      out.notices.push_back({1, "raden sep=" + std::string(1, *named) + " anger avgränsaren"});
+    }
+  }
+  const char separator = o.separator        ? *o.separator
+                         : named            ? *named
+                         : f == format::tsv ? '\t'
+                                            : guessed_separator(lines, first);
+  const bool flashcard_export = header.lines > 0;
   parse_outcome parsed = parse_lines(lines, first, separator, true);
-  if (parsed.error_line != 0 && f == format::tsv) {
+  if (parsed.error_line != 0 && (f == format::tsv || flashcard_export)) {
     // Some flashcard programs write cells without quoting: a quote is a letter there.
     parsed = parse_lines(lines, first, separator, false);
     out.notices.push_back({0, "citattecken lästes som vanliga tecken (cellerna är inte citerade)"});
@@ -238,16 +306,24 @@ read_result read_delimited(std::string_view bytes, format f) {
     out.error = "rad " + std::to_string(parsed.error_line) +
                 ": citattecknen går inte ihop (en cell inom citattecken ska sluta med ett "
                 "citattecken följt av " +
-                separator_name(separator) + " eller radslut)";
+                separator_shown(separator) + " eller radslut)";
     return out;
   }
   if (parsed.too_many) {
     out.error = "filen har mer än " + std::to_string(max_records) + " rader; dela upp den";
     return out;
   }
-  out.what = std::string(kind) + ", " + text->encoding + ", " + separator_name(separator);
+  const char* kind = flashcard_export   ? "export från kortprogram"
+                     : f == format::tsv ? "TSV"
+                                        : "CSV";
+  out.what = std::string(kind) + ", " + text->encoding + ", " + separator_shown(separator);
+  if (text->guessed)
+    out.notices.push_back({0, "teckenkodningen " + text->encoding +
+                                  " valdes efter bokstäverna i orden; --encoding väljer en annan"});
 
+  const layout l = layout_of(header, o);
   std::vector<std::size_t> empty_rows;
+  std::size_t html_fields = 0;
   bool first_row = true;
   for (const record& r : parsed.records) {
     if (is_empty_record(r)) {
@@ -256,22 +332,38 @@ read_result read_delimited(std::string_view bytes, format f) {
     }
     if (first_row) {
       first_row = false;
-      // Flashcard exports have no header, and a pair like "ord", "word" is no header.
-      if (f == format::csv && is_header(r, parsed.records)) {
-        out.notices.push_back({r.line, "rubrikrad, hoppades över"});
+      // A flashcard export names its columns in its header, if anywhere.
+      const bool header_row =
+          o.header ? *o.header : !flashcard_export && is_header(r, parsed.records, l);
+      if (header_row) {
+        out.notices.push_back(
+            {r.line, "rubrikrad \"" + trimmed(cell(r, l.question)) + "\" / \"" +
+                         trimmed(cell(r, l.answer)) + "\", hoppades över" +
+                         (o.header ? "" : " (--no-header läser den som ett par)")});
         continue;
       }
     }
     found_pair p;
     p.line = r.line;
-    if (r.cells.size() > 0) p.question = r.cells[0];
-    if (r.cells.size() > 1) p.answer = r.cells[1];
-    if (has_counters(r)) {
+    const field_text q = text_of_field(cell(r, l.question), header.html);
+    const field_text a = text_of_field(cell(r, l.answer), header.html);
+    html_fields += q.changed + a.changed;
+    p.question = q.text;
+    p.answer = a.text;
+    if ((q.image && trimmed(q.text).empty()) || (a.image && trimmed(a.text).empty()))
+      p.skip = std::string(q.image && trimmed(q.text).empty() ? "frågan" : "svaret") +
+               " är en bild och ingen text";
+    if (l.counters && has_counters(r)) {
       p.errors = trimmed(r.cells[2]);
       p.tries = trimmed(r.cells[3]);
     }
     out.pairs.push_back(std::move(p));
   }
+  if (html_fields > 0)
+    out.notices.push_back(
+        {0, std::to_string(html_fields) +
+                " fält var HTML och blev text (taggar och [sound:...] togs bort, &nbsp; &amp; ... "
+                "blev tecken)"});
   // Spreadsheets may end with many empty rows: one notice names the first few.
   if (!empty_rows.empty()) {
     std::string lines;
@@ -304,14 +396,16 @@ std::string tsv_cell(const std::string& utf8) {
 
 }  // namespace
 
-std::string write_csv(const std::vector<question_pair>& pairs) {
+std::string write_csv(const std::vector<question_pair>& pairs, char separator) {
+  const std::string s(1, separator);
   // The mark tells spreadsheets the file is UTF-8; the header names the columns.
   std::string out =
       "\xEF\xBB\xBF"
-      "Fråga,Svar,Fel,Försök\r\n";
+      "Fråga" +
+      s + "Svar" + s + "Fel" + s + "Försök\r\n";
   for (const auto& p : pairs) {
-    out += quoted(to_utf8(p.question, p.question_as_read)) + "," +
-           quoted(to_utf8(p.answer, p.answer_as_read)) + "," + std::to_string(p.error_count) + "," +
+    out += quoted(to_utf8(p.question, p.question_as_read)) + s +
+           quoted(to_utf8(p.answer, p.answer_as_read)) + s + std::to_string(p.error_count) + s +
            std::to_string(p.try_count) + "\r\n";
   }
   return out;

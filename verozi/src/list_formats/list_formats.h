@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "state.h"
+#include "text_encoding.h"
 
 namespace verozi::list_formats {
 
@@ -41,6 +42,9 @@ struct found_pair {
   // Positions in read_result::lessons of the lessons (decks) that hold the
   // pair; a lesson inside another is held by both.
   std::vector<std::size_t> lessons;
+  // Why the reader found no pair here though the row has cells ("frågan är
+  // en bild"): checked_pairs skips and counts it.
+  std::optional<std::string> skip;
 };
 
 // A part of the file a teacher can import on its own (a KVTML lesson, a
@@ -58,14 +62,24 @@ struct read_result {
   std::string error;            // not empty: the file cannot be read at all
 };
 
-read_result read_delimited(std::string_view bytes, format f);  // csv or tsv
-
-// question and answer: 1-based positions of the languages in the file's list
-// of identifiers.
+// question and answer: 1-based positions of the languages in a KVTML
+// file's list of identifiers, of the columns in a CSV or TSV file.
 struct kvtml_columns {
   int question = 1;
   int answer = 2;
 };
+
+// What the user decided on the command line, over what a CSV or TSV file
+// says of itself or its content suggests.
+struct delimited_options {
+  std::optional<char> separator = std::nullopt;
+  std::optional<bool> header = std::nullopt;  // --header, --no-header: the first row names columns
+  std::optional<text_encoding> encoding = std::nullopt;
+  std::optional<kvtml_columns> columns = std::nullopt;
+};
+
+read_result read_delimited(std::string_view bytes, format f,
+                           const delimited_options& options = {});  // csv or tsv
 read_result read_kvtml(std::string_view bytes, kvtml_columns columns);
 
 struct checked_list {
@@ -84,7 +98,8 @@ using capitals_of_text = std::string (*)(const std::string& cp437);
 checked_list checked_pairs(const std::vector<found_pair>& found, capitals_of_text capitals,
                            bool store_in_capitals);
 
-std::string write_csv(const std::vector<question_pair>& pairs);
+// separator: ',' or ';' (what a spreadsheet in a Swedish locale expects).
+std::string write_csv(const std::vector<question_pair>& pairs, char separator = ',');
 std::string write_tsv(const std::vector<question_pair>& pairs);
 std::string write_kvtml(const std::vector<question_pair>& pairs, std::string_view title_utf8);
 
