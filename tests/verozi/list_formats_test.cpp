@@ -449,7 +449,7 @@ TEST_F(list_formats_command, writes_over_no_file_without_force) {
 
   // Neither over the file being read, not even with --force.
   write("lista.txt", "hund\tdog\n");
-  EXPECT_EQ(1, run({"--import", "lista.txt", "--force"}));
+  EXPECT_EQ(1, run({"--import", "lista.txt", "--to", "lista.txt", "--force"}));
   EXPECT_NE(std::string::npos, err_.str().find("är filen som läses")) << err_.str();
   EXPECT_EQ("hund\tdog\n", contents("lista.txt"));
 
@@ -520,6 +520,127 @@ TEST_F(list_formats_command, an_export_gives_back_what_a_utf8_list_file_holds) {
   EXPECT_NE(std::string::npos, contents("ut.csv").find("\"\xC5\x81\xC3\xB3"
                                                        "d\xC5\xBA\",\"don\xE2\x80\x99t\",1,2"))
       << contents("ut.csv");
+}
+
+// --- files other programs wrote (tests/verozi/fixtures/lists, origins in its README)
+
+struct fixture_case {
+  const char* name;
+  const char* file;
+  std::vector<std::string> options;
+  int status;
+  std::size_t pair_count;
+  std::vector<question_pair> first_pairs;  // the list's first pairs, in order
+  std::vector<const char*> report;         // lines or parts of lines of the report
+};
+
+void PrintTo(const fixture_case& c, std::ostream* os) { *os << c.name; }
+
+class list_formats_fixture : public list_formats_command,
+                             public ::testing::WithParamInterface<fixture_case> {};
+
+// As the README says: verozi --import FILE, and nothing more unless the case says.
+TEST_P(list_formats_fixture, imports_as_the_readme_says) {
+  const fixture_case& c = GetParam();
+  const fs::path from = fs::path(SOURCE_DIR) / "tests/verozi/fixtures/lists" / c.file;
+  fs::copy_file(from, c.file);
+  std::vector<std::string> args = {"--import", c.file};
+  args.insert(args.end(), c.options.begin(), c.options.end());
+  ASSERT_EQ(c.status, run(args)) << out_.str() << err_.str();
+  const std::string said = out_.str() + err_.str();
+  for (const char* part : c.report)
+    EXPECT_NE(std::string::npos, said.find(part)) << "no '" << part << "' in\n" << said;
+  if (c.status != 0) return;
+  const std::string list_name = fs::path(c.file).extension() == ".txt"
+                                    ? fs::path(c.file).stem().string() + "-lista.txt"
+                                    : fs::path(c.file).replace_extension(".txt").string();
+  const auto list = list_in(list_name.c_str());
+  EXPECT_EQ(c.pair_count, list.size());
+  ASSERT_GE(list.size(), c.first_pairs.size());
+  EXPECT_EQ(
+      c.first_pairs,
+      std::vector(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(c.first_pairs.size())));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    files, list_formats_fixture,
+    ::testing::Values(
+        fixture_case{"notes_with_deck_and_type_columns",
+                     "notes-deck-columns.txt",
+                     {},
+                     0,
+                     20,
+                     {pair("Májovci tvo?ili v", "v 2 polovin? 19.století"),
+                      pair("V jejich ?ele stál", "Jan Neruda")},
+                     {"notes-deck-columns.txt: export från kortprogram, UTF-8, tab",
+                      "rad 1: 5 inställningsrader",
+                      "Första paret (rad 6): \"Májovci tvo?ili v\" = \"v 2 polovin? 19.století\"",
+                      "Skrev notes-deck-columns-lista.txt (20 par)."}},
+        fixture_case{"cards_in_plain_text_html",
+                     "cards-plain-text.txt",
+                     {},
+                     0,
+                     24,
+                     {pair("Májovci tvo?ili v", "v 2 polovin? 19.století")},
+                     {"export från kortprogram, UTF-8, tab", "21 fält var HTML och blev text",
+                      "rad 103: frågan är en bild och ingen text, paret hoppades över",
+                      "24 par lästes, 1 hoppades över."}},
+        fixture_case{"notes_whose_fronts_are_pictures",
+                     "notes-images.txt",
+                     {},
+                     1,
+                     0,
+                     {},
+                     {"10 fält var HTML och blev text",
+                      "rad 5: frågan är en bild och ingen text, paret hoppades över",
+                      "0 par lästes, 7 hoppades över.", "har inga par att göra en lista av"}},
+        fixture_case{
+            "swedish_spreadsheet",
+            "swedish-excel.csv",
+            {},
+            0,
+            5,
+            {pair("pies", "hund"), pair("kot", "katt, kisse"), pair("dzie? dobry", "god dag")},
+            {"swedish-excel.csv: CSV, UTF-8, semikolon", "rad 1: raden sep=; anger",
+             "rad 2: rubrikrad \"Polska\" / \"Svenska\", hoppades över",
+             "Första paret (rad 3): \"pies\" = \"hund\""}},
+        fixture_case{"swedish_spreadsheet_header_kept",
+                     "swedish-excel.csv",
+                     {"--no-header"},
+                     0,
+                     6,
+                     {pair("Polska", "Svenska")},
+                     {"Första paret (rad 2): \"Polska\" = \"Svenska\""}},
+        fixture_case{"dos_code_page",
+                     "dos-cp850.csv",
+                     {},
+                     0,
+                     7,
+                     {pair("häst", "horse"), pair("öga", "eye"), pair("köttbulle", "meatball"),
+                      pair("ångbåt", "steamship")},
+                     {"dos-cp850.csv: CSV, DOS-kodsida 437, semikolon",
+                      "rad 1: rubrikrad \"Glosa\" / \"Betydelse\""}},
+        fixture_case{"dos_code_page_chosen",
+                     "dos-cp850.csv",
+                     {"--encoding", "cp850"},
+                     0,
+                     7,
+                     {pair("häst", "horse")},
+                     {"CSV, DOS-kodsida 850, semikolon"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(list_formats_command, exports_with_semicolons_for_a_swedish_spreadsheet) {
+  const std::vector<question_pair> list = {pair("hund", "dog, hound", 2, 5),
+                                           pair("1,5", "one; a half")};
+  ASSERT_TRUE(verozi::list_file::create_new_file("lista.txt", verozi::list_file::format(list)));
+  ASSERT_EQ(0, run({"--export", "lista.txt", "ut.csv", "--separator", ";"})) << err_.str();
+  EXPECT_EQ(
+      "\xEF\xBB\xBF"
+      "Fråga;Svar;Fel;Försök\r\n\"hund\";\"dog, hound\";2;5\r\n\"1,5\";\"one; a half\";0;0\r\n",
+      contents("ut.csv"));
+  EXPECT_NE(std::string::npos, out_.str().find("(CSV med semikolon, med räknare)")) << out_.str();
+  ASSERT_EQ(0, run({"--import", "ut.csv", "--to", "tillbaka.txt"})) << err_.str();
+  EXPECT_EQ(list, list_in("tillbaka.txt"));
 }
 
 }  // namespace

@@ -186,6 +186,15 @@ std::string read_input(const fs::path& path) {
   return bytes;
 }
 
+// The list's name when --to gives none: the file's with .txt, or for a .txt
+// (as flashcard programs name their exports) with -lista before it.
+fs::path default_list_name(const fs::path& input) {
+  fs::path p = input;
+  if (p.extension() == ".txt" || p.extension() == ".TXT")
+    return p.replace_filename(input.stem().string() + "-lista.txt");
+  return p.replace_extension(".txt");
+}
+
 // The name of the k-th list (from 1) of an import: NAME, then NAME-2 and so
 // on, the number before the extension.
 fs::path part_name(const fs::path& base, std::size_t k) {
@@ -288,7 +297,7 @@ int run_import(const options& o, std::ostream& out, std::ostream& err) {
     return 1;
   }
 
-  fs::path base = o.to ? fs::path(*o.to) : fs::path(input).replace_extension(".txt");
+  fs::path base = o.to ? fs::path(*o.to) : default_list_name(input);
   const std::size_t parts = (list.pairs.size() + max_pairs - 1) / max_pairs;
   std::vector<fs::path> names;
   for (std::size_t k = 1; k <= parts; ++k) {

@@ -412,7 +412,9 @@ std::string write_csv(const std::vector<question_pair>& pairs, char separator) {
 }
 
 std::string write_tsv(const std::vector<question_pair>& pairs) {
-  std::string out;
+  // The header a flashcard import reads: the texts are plain, no HTML; and no
+  // first pair is taken for column names when the file is read back.
+  std::string out = "#separator:tab\n#html:false\n";
   for (const auto& p : pairs)
     out += tsv_cell(to_utf8(p.question, p.question_as_read)) + "\t" +
            tsv_cell(to_utf8(p.answer, p.answer_as_read)) + "\n";
