@@ -575,7 +575,16 @@ INSTANTIATE_TEST_SUITE_P(
                      {"notes-deck-columns.txt: export från kortprogram, UTF-8, tab",
                       "rad 1: 5 inställningsrader",
                       "Första paret (rad 6): \"Májovci tvo?ili v\" = \"v 2 polovin? 19.století\"",
+                      "Lektioner (en av dem importeras med --lesson NAMN):\n"
+                      "  \"Literatura - Test kartičky.\": 20 par\n",
                       "Skrev notes-deck-columns-lista.txt (20 par)."}},
+        fixture_case{"notes_one_deck_chosen",
+                     "notes-deck-columns.txt",
+                     {"--lesson", "Literatura - Test kartičky."},
+                     0,
+                     20,
+                     {pair("Májovci tvo?ili v", "v 2 polovin? 19.století")},
+                     {"Lektionen \"Literatura - Test kartičky.\": 20 av filens 20 par."}},
         fixture_case{"cards_in_plain_text_html",
                      "cards-plain-text.txt",
                      {},
@@ -628,6 +637,21 @@ INSTANTIATE_TEST_SUITE_P(
                      {pair("häst", "horse")},
                      {"CSV, DOS-kodsida 850, semikolon"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(list_formats_command, a_deck_column_makes_lessons_and_lesson_takes_one) {
+  write("lek.txt",
+        "#separator:tab\n#deck column:1\nTyska::Kapitel 1\tHund\thund\nTyska::Kapitel 2\tKatze\t"
+        "katt\nTyska::Kapitel 1\tHaus\thus\n");
+  ASSERT_EQ(0, run({"--import", "lek.txt"})) << err_.str();
+  EXPECT_NE(std::string::npos,
+            out_.str().find("  \"Tyska::Kapitel 1\": 2 par\n  \"Tyska::Kapitel 2\": 1 par\n"))
+      << out_.str();
+  EXPECT_EQ((std::vector{pair("Hund", "hund"), pair("Katze", "katt"), pair("Haus", "hus")}),
+            list_in("lek-lista.txt"));
+  ASSERT_EQ(0, run({"--import", "lek.txt", "--lesson", "Tyska::Kapitel 1", "--to", "ett.txt"}))
+      << err_.str();
+  EXPECT_EQ((std::vector{pair("Hund", "hund"), pair("Haus", "hus")}), list_in("ett.txt"));
+}
 
 TEST_F(list_formats_command, exports_with_semicolons_for_a_swedish_spreadsheet) {
   const std::vector<question_pair> list = {pair("hund", "dog, hound", 2, 5),

@@ -15,6 +15,7 @@
 #include "export_header.h"
 #include "header_row.h"
 #include "html_text.h"
+#include "lessons.h"
 #include "list_formats.h"
 #include "text_encoding.h"
 
@@ -322,6 +323,8 @@ read_result read_delimited(std::string_view bytes, format f, const delimited_opt
                                   " valdes efter bokstäverna i orden; --encoding väljer en annan"});
 
   const layout l = layout_of(header, o);
+  // A deck column makes the decks lessons, so that --lesson takes one deck.
+  lesson_filing decks(out);
   std::vector<std::size_t> empty_rows;
   std::size_t html_fields = 0;
   bool first_row = true;
@@ -356,6 +359,10 @@ read_result read_delimited(std::string_view bytes, format f, const delimited_opt
     if (l.counters && has_counters(r)) {
       p.errors = trimmed(r.cells[2]);
       p.tries = trimmed(r.cells[3]);
+    }
+    if (header.deck_column) {
+      const std::string deck = trimmed(cell(r, *header.deck_column));
+      if (!deck.empty()) decks.file(p, deck);
     }
     out.pairs.push_back(std::move(p));
   }
