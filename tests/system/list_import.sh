@@ -55,4 +55,26 @@ fi
 [ "$(cat ord.txt)" = $'old\r' ] || fail "a failed import replaced ord.txt: $(head -c 60 ord.txt)"
 [ "$(ls -A)" = "$(printf 'errors.txt\nord-2.txt\nord.csv\nord.txt')" ] || fail "a failed import left $(ls -A)"
 cd ..
-echo "import, load, drill, a refused export and failed imports that leave nothing: ok"
+
+# The README's recipe on a flashcard program's real export (a deck and a note
+# type column, see tests/verozi/fixtures/lists/README.md): no option, and the
+# list is NAME-lista.txt, whose view shows the notes' fields.
+mkdir export && cd export
+cp "$SOURCE_DIR/tests/verozi/fixtures/lists/notes-deck-columns.txt" .
+"$verozi" --import notes-deck-columns.txt </dev/null >report.txt 2>errors.txt ||
+  fail "the flashcard export failed: $(cat errors.txt)"
+grep -qx 'notes-deck-columns.txt: export från kortprogram, UTF-8, tab' report.txt ||
+  fail "report: $(cat report.txt)"
+grep -qx 'Skrev notes-deck-columns-lista.txt (20 par).' report.txt || fail "report: $(cat report.txt)"
+keys='F2 Enter "notes-deck-columns-lista.txt" Enter F8 snapshot list'
+CONSOLE_HOST=headless CONSOLE_KEYS="$keys" "$verozi" >view.out 2>&1 || fail "verozi: $(cat view.out)"
+grep -q '^V jejich ?ele stál  *Jan Neruda  *0   0 *$' view.out || fail "the list view: $(cat view.out)"
+
+# A DOS program's CSV: å ä ö are letters, and the report says which code page.
+printf 'h\x84st;horse\r\n\x86ngb\x86t;steamship\r\n' >dos.csv
+"$verozi" --import dos.csv </dev/null >report.txt 2>errors.txt || fail "dos.csv: $(cat errors.txt)"
+grep -qx 'dos.csv: CSV, DOS-kodsida 437, semikolon' report.txt || fail "report: $(cat report.txt)"
+[ "$(od -An -tx1 dos.txt | tr -d ' \n')" = "$(printf '"h\x84st","horse",0,0\r\n"\x86ngb\x86t","steamship",0,0\r\n' | od -An -tx1 | tr -d ' \n')" ] ||
+  fail "dos.txt holds $(od -c dos.txt)"
+cd ..
+echo "import, load, drill, a refused export, failed imports that leave nothing, a flashcard export and a DOS code page: ok"
