@@ -123,7 +123,7 @@ void load_picture(numra_state& s, const std::string& name, int destination, int 
              check_picture_file);
   m.set_word(w::picture_end, 65440);
   m.set_word(w::picture_reserved, 0);
-  m.set_word(w::window_part_offset, 46720);
+  m.set_word(w::window_part_offset, second_picture_offset);
   m.set_word(w::window_part_bytes, 18720);
   call_driver(s.con, m, s.screen_buffer, driver::entry::transfer_picture);
   set_background_request(m);

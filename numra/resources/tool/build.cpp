@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "art.h"
+#include "driver_words.h"
 #include "fonts.h"
 #include "formats.h"
 #include "text.h"
@@ -15,13 +16,11 @@ namespace {
 
 namespace fmt = driver::format;
 
-void put16(byte_file& f, unsigned v) {
-  f.push_back(static_cast<std::uint8_t>(v & 0xFF));
-  f.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-void set16(byte_file& f, std::size_t at, unsigned v) {
-  f[at] = static_cast<std::uint8_t>(v & 0xFF);
-  f[at + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
+// A word appended in the byte order the driver reads (driver::write_le16,
+// which also fills in an offset once the data it points at is placed).
+void append_le16(byte_file& f, int value) {
+  f.resize(f.size() + 2);
+  driver::write_le16(f, f.size() - 2, value);
 }
 
 // Words of a line; a word in double quotes may hold blanks.
@@ -336,8 +335,8 @@ std::vector<sprite_set> read_sets(layout_state& st) {
 
 byte_file sprite_file(const std::vector<sprite_set>& sets) {
   byte_file f(fmt::sprite_magic.begin(), fmt::sprite_magic.end());
-  put16(f, fmt::sprite_version);
-  put16(f, static_cast<unsigned>(sets.size()));
+  append_le16(f, fmt::sprite_version);
+  append_le16(f, static_cast<int>(sets.size()));
   std::array<std::uint8_t, fmt::object_rows> row_set{};
   row_set.fill(fmt::no_set);
   for (std::size_t i = 0; i < sets.size(); ++i)
@@ -349,22 +348,22 @@ byte_file sprite_file(const std::vector<sprite_set>& sets) {
   f.insert(f.end(), row_set.begin(), row_set.end());
   f.push_back(0);
   const std::size_t set_table = f.size();
-  for (std::size_t i = 0; i < sets.size(); ++i) put16(f, 0);
+  for (std::size_t i = 0; i < sets.size(); ++i) append_le16(f, 0);
   for (std::size_t i = 0; i < sets.size(); ++i) {
-    set16(f, set_table + 2 * i, static_cast<unsigned>(f.size()));
+    driver::write_le16(f, set_table + 2 * i, static_cast<int>(f.size()));
     const int count = sets[i].shapes.empty() ? 0 : sets[i].shapes.rbegin()->first;
     const std::size_t head = f.size();
-    put16(f, static_cast<unsigned>(count));
-    for (int k = 0; k < count; ++k) put16(f, 0);
+    append_le16(f, count);
+    for (int k = 0; k < count; ++k) append_le16(f, 0);
     for (int k = 1; k <= count; ++k) {
-      set16(f, head + 2 * static_cast<std::size_t>(k), static_cast<unsigned>(f.size()));
+      driver::write_le16(f, head + 2 * static_cast<std::size_t>(k), static_cast<int>(f.size()));
       const auto it = sets[i].shapes.find(k);
       const art_shape empty{};
       const art_shape& s = it == sets[i].shapes.end() ? empty : it->second;
       if (s.pixels.width > 255 || s.pixels.height > 255)
         throw tool_error(sets[i].name + ": a shape wider or higher than 255");
-      put16(f, static_cast<unsigned>(static_cast<std::uint16_t>(-s.origin_x)));
-      put16(f, static_cast<unsigned>(static_cast<std::uint16_t>(-s.origin_y)));
+      append_le16(f, -s.origin_x);
+      append_le16(f, -s.origin_y);
       f.push_back(static_cast<std::uint8_t>(s.pixels.width));
       f.push_back(static_cast<std::uint8_t>(s.pixels.height));
       for (int y = 0; y < s.pixels.height; ++y) {
@@ -398,9 +397,9 @@ byte_file sprite_file(const std::vector<sprite_set>& sets) {
 
 byte_file picture_file(const canvas& pic) {
   byte_file f(fmt::picture_magic.begin(), fmt::picture_magic.end());
-  put16(f, fmt::picture_version);
-  put16(f, 0);
-  put16(f, static_cast<unsigned>(pic.height));
+  append_le16(f, fmt::picture_version);
+  append_le16(f, 0);
+  append_le16(f, pic.height);
   for (int plane = 0; plane < 4; ++plane) {
     std::vector<std::uint8_t> bits(static_cast<std::size_t>(pic.height * 80), 0);
     for (int y = 0; y < pic.height; ++y)
@@ -411,7 +410,7 @@ byte_file picture_file(const canvas& pic) {
               static_cast<std::uint8_t>(0x80 >> (x % 8));
       }
     const byte_file packed = pack(bits);
-    put16(f, static_cast<unsigned>(packed.size()));
+    append_le16(f, static_cast<int>(packed.size()));
     f.insert(f.end(), packed.begin(), packed.end());
   }
   return f;
@@ -420,16 +419,16 @@ byte_file picture_file(const canvas& pic) {
 byte_file driver_identification() {
   byte_file id(fmt::driver_id_at + fmt::driver_id_size, 0);
   std::copy(fmt::driver_magic.begin(), fmt::driver_magic.end(), id.begin() + fmt::driver_id_at);
-  set16(id, fmt::driver_id_at + fmt::driver_magic.size(), fmt::driver_version);
+  driver::write_le16(id, fmt::driver_id_at + fmt::driver_magic.size(), fmt::driver_version);
   return id;
 }
 
 byte_file bsave(const byte_file& data, std::uint16_t segment, std::uint16_t offset) {
   if (data.size() > 0xFFFF) throw tool_error("a BSAVE image holds at most 65,535 bytes");
   byte_file f{0xFD};
-  put16(f, segment);
-  put16(f, offset);
-  put16(f, static_cast<unsigned>(data.size()));
+  append_le16(f, segment);
+  append_le16(f, offset);
+  append_le16(f, static_cast<int>(data.size()));
   f.insert(f.end(), data.begin(), data.end());
   return f;
 }

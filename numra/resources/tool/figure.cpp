@@ -7,6 +7,7 @@
 #include "figure.h"
 
 #include <sstream>
+#include <utility>
 
 #include "text.h"
 
@@ -64,7 +65,8 @@ void scene::load_picture(const byte_file& data, int destination, int extra) {
   std::fill(buffer.bytes.begin(), buffer.bytes.end(), 0);
   std::copy(data.begin(), data.end(), buffer.bytes.begin() + picture_load_offset);
   mem.set_word(w::picture_end, 65440), mem.set_word(w::picture_reserved, 0);
-  mem.set_word(w::window_part_offset, 46720), mem.set_word(w::window_part_bytes, 18720);
+  mem.set_word(w::window_part_offset, second_picture_offset),
+      mem.set_word(w::window_part_bytes, 18720);
   call(driver::entry::transfer_picture);
   set_background_request(mem);
   call(driver::entry::capture_background);
@@ -82,7 +84,7 @@ std::unique_ptr<scene> start(const built& b) {
   s.mem.set_word(driver::words::window_top, window_top);
   s.mem.set_word(driver::words::window_bottom, window_bottom);
   s.load_picture(b.picture_data[0], 0, 0);
-  s.load_picture(b.picture_data[1], 46720, 80);
+  s.load_picture(b.picture_data[1], second_picture_offset, 80);
   std::copy(b.sprite_data.begin(), b.sprite_data.end(), s.mem.bytes.begin() + sprite_load_offset);
   s.put(obj_line_pointer, {260, 3}, 1);
   s.put(obj_random_digit1, {111, 121}, 1), s.put(obj_random_digit2, {122, 121}, 5);
@@ -97,27 +99,28 @@ std::unique_ptr<scene> start(const built& b) {
 // One frame of the composer: every part placed from the body.
 void compose(scene& s, const pose& p) {
   const point b = p.body;
-  s.put(18, b, p.body_shape);
-  s.put(21, b + point{4, -5}, p.head);
+  s.put(obj_body, b, p.body_shape);
+  s.put(obj_head, b + point{4, -5}, p.head);
   const point arm1 = b + arm_offset[static_cast<std::size_t>(p.arm1)];
-  s.put(19, arm1, p.arm1);
+  s.put(obj_arm1, arm1, p.arm1);
   const point hand1 = arm1 + hand_offset[static_cast<std::size_t>(p.arm1)];
-  s.put(20, hand1, p.hand1);
+  s.put(obj_hand1, hand1, p.hand1);
   const point arm2 = b + arm_offset[static_cast<std::size_t>(p.arm2)] + point{-15, -10};
-  s.put(13, arm2, p.arm2);
+  s.put(obj_arm2, arm2, p.arm2);
   const point hand2 = arm2 + hand_offset[static_cast<std::size_t>(p.arm2)] +
                       hand_shape_offset[static_cast<std::size_t>(p.hand2)];
-  s.put(14, hand2, p.hand2);
+  s.put(obj_hand2, hand2, p.hand2);
   if (p.bubble > 0) {
-    s.put(22, b + point{22, -32}, 1);
-    s.put(12, b + point{12, -58}, p.bubble);
+    s.put(obj_bubble_link, b + point{22, -32}, 1);
+    s.put(obj_bubble, b + point{12, -58}, p.bubble);
     if (p.bubble == 21) {
       const bubble_digits d = try_count_digits(p.extra.count("tries") ? p.extra.at("tries") : 3);
-      s.put(16, s.at(12) + point{50, 2}, d.tens);
-      s.put(17, s.at(12) + point{60, 2}, d.units);
+      s.put(obj_bubble_digit1, s.at(obj_bubble) + point{50, 2}, d.tens);
+      s.put(obj_bubble_digit2, s.at(obj_bubble) + point{60, 2}, d.units);
     }
   } else {
-    s.put(22, {}, 0), s.put(12, {}, 0), s.put(16, {}, 0), s.put(17, {}, 0);
+    for (const int row : {obj_bubble_link, obj_bubble, obj_bubble_digit1, obj_bubble_digit2})
+      s.put(row, {}, 0);
   }
   if (p.card >= 0) {
     // A card in the hand, or one lying where the pose says (cardx, cardy).
@@ -125,25 +128,28 @@ void compose(scene& s, const pose& p) {
                            ? point{p.extra.at("cardx"), p.extra.at("cardy") - 120}
                            : hand2 + hold_offset[static_cast<std::size_t>(p.hand2)];
     const card_digits d = card_digit_shapes(p.card);
-    s.put(3, card, 1);
-    s.put(7, card + point{4, 4}, d.hundreds);
-    s.put(8, card + point{13, 4}, d.tens);
-    s.put(9, card + point{22, 4}, d.units);
+    s.put(obj_card, card, 1);
+    s.put(obj_card_digit1, card + point{4, 4}, d.hundreds);
+    s.put(obj_card_digit2, card + point{13, 4}, d.tens);
+    s.put(obj_card_digit3, card + point{22, 4}, d.units);
   } else {
-    for (const int row : {3, 7, 8, 9}) s.put(row, {}, 0);
+    for (const int row : {obj_card, obj_card_digit1, obj_card_digit2, obj_card_digit3})
+      s.put(row, {}, 0);
   }
-  s.put(23, {}, 0);
+  s.put(obj_pen, {}, 0);
   if (p.extra.count("pen")) {
     const point tip = hand1 + hold_offset[static_cast<std::size_t>(p.hand1)];
-    s.put(23, {tip.x + 2, tip.y}, 1);
+    s.put(obj_pen, {tip.x + 2, tip.y}, 1);
   }
-  for (const int c : {1, 2, 3})
-    if (const auto it = p.extra.find("cell" + std::to_string(c)); it != p.extra.end())
-      set_object_shape(s.mem, 23 + c, it->second);
-  if (p.extra.count("mark")) set_object_shape(s.mem, 10, p.extra.at("mark"));
-  if (p.extra.count("tray")) set_object_shape(s.mem, 11, p.extra.at("tray"));
-  if (p.extra.count("start")) s.put(1, b + point{42, -34}, 1);
-  else s.put(1, {}, 0);
+  const std::array<std::pair<const char*, int>, 3> cells = {
+      {{"cell1", obj_cell1}, {"cell2", obj_cell2}, {"cell3", obj_cell3}}};
+  for (const auto& [key, row] : cells)
+    if (const auto it = p.extra.find(key); it != p.extra.end())
+      set_object_shape(s.mem, row, it->second);
+  if (p.extra.count("mark")) set_object_shape(s.mem, obj_roll_mark, p.extra.at("mark"));
+  if (p.extra.count("tray")) set_object_shape(s.mem, obj_input_tray, p.extra.at("tray"));
+  if (p.extra.count("start")) s.put(obj_start_mark, b + point{42, -34}, 1);
+  else s.put(obj_start_mark, {}, 0);
 }
 
 std::vector<pose> read_poses(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "build.h"
+#include "driver_words.h"
 #include "preview.h"
 
 namespace {
@@ -29,10 +30,10 @@ int main(int argc, char** argv) {
     const sources src{argv[1], argv[2]};
     const std::string out = argv[3];
     const built b = build_all(src);
-    write_file(out + "/RITMO.KOD", bsave(b.driver_id, 0, 256));
+    write_file(out + "/RITMO.KOD", bsave(b.driver_id, 0, numra::driver::driver_load_offset));
     write_file(out + "/numra0.sna", bsave(b.picture_data[0], 0, 0));
     write_file(out + "/numra1.sna", bsave(b.picture_data[1], 0, 0));
-    write_file(out + "/numra.SPR", bsave(b.sprite_data, 0, 3072));
+    write_file(out + "/numra.SPR", bsave(b.sprite_data, 0, numra::driver::sprite_load_offset));
     write_scene(b, out + "/scene.png");
     write_contact_sheet(b, src.source_dir + "/poses.txt", src.font_dir + "/6x9-ISO8859-1.pcf.gz",
                         out + "/contact_sheet.png");
