@@ -89,8 +89,11 @@ std::string_view without_line_end(std::string_view line) {
 // Whether the semicolon at the end of line's first end characters closes an
 // HTML entity ("&amp;", "&#39;"), which separates nothing.
 bool ends_entity(std::string_view line, std::size_t end) {
-  const auto amp = line.substr(0, end).rfind('&');
-  if (amp == std::string_view::npos || end - amp < 2 || end - amp > 10) return false;
+  const std::size_t from = end > 10 ? end - 10 : 0;
+  const auto found = line.substr(from, end - from).rfind('&');
+  if (found == std::string_view::npos) return false;
+  const std::size_t amp = from + found;
+  if (end - amp < 2) return false;
   const std::string_view name = line.substr(amp + 1, end - amp - 1);
   return std::all_of(name.begin(), name.end(), [](char ch) {
     return std::isalnum(static_cast<unsigned char>(ch)) || ch == '#';

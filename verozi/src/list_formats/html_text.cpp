@@ -41,6 +41,10 @@ constexpr std::array<std::string_view, 14> breaking_tags = {
 constexpr std::array<std::string_view, 12> editor_tags = {"br", "div", "span", "b",   "i",   "u",
                                                           "p",  "img", "font", "sub", "sup", "hr"};
 
+// A sound's file name is no longer; the bound keeps a text of many
+// "[sound:" from being read again and again to its end.
+constexpr std::size_t max_sound_reference = 512;
+
 bool is_alpha(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 
 std::string lower(std::string_view s) {
@@ -57,9 +61,9 @@ struct entity_found {
 };
 
 entity_found entity_at(std::string_view text) {
-  const auto semicolon = text.find(';');
-  if (text.size() < 3 || text[0] != '&' || semicolon == std::string_view::npos || semicolon > 10)
-    return {};
+  // No entity is longer: a look further would make a long text of '&' slow.
+  const auto semicolon = text.substr(0, 11).find(';');
+  if (text.size() < 3 || text[0] != '&' || semicolon == std::string_view::npos) return {};
   const std::string_view body = text.substr(1, semicolon - 1);
   if (!body.empty() && body[0] == '#') {
     const bool hex = body.size() > 1 && (body[1] == 'x' || body[1] == 'X');
@@ -100,13 +104,16 @@ tag_found tag_at(std::string_view text) {
   if (i < text.size() && text[i] != '>' && text[i] != ' ' && text[i] != '/' && text[i] != '\t' &&
       text[i] != '\n' && text[i] != '\r')
     return {};
-  // Quotes may hold a '>' of their own.
+  // Quotes may hold a '>' of their own; a '<' outside them ends the search,
+  // as no tag holds one, and so a text of many '<' is read in one pass.
   char quote = 0;
   for (std::size_t j = i; j < text.size(); ++j) {
     if (quote) {
       if (text[j] == quote) quote = 0;
     } else if (text[j] == '"' || text[j] == '\'') {
       quote = text[j];
+    } else if (text[j] == '<') {
+      return {};
     } else if (text[j] == '>') {
       return {lower(text.substr(name_start, i - name_start)), std::string(text.substr(0, j + 1)),
               j + 1};
@@ -161,7 +168,7 @@ html_text text_of_html(std::string_view html) {
         continue;
       }
     } else if (rest.substr(0, 7) == "[sound:") {
-      const auto end = rest.find(']');
+      const auto end = rest.substr(0, max_sound_reference).find(']');
       if (end != std::string_view::npos) {
         out.changed = true;
         i += end + 1;
@@ -180,7 +187,9 @@ bool looks_like_html(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const std::string_view rest = text.substr(i);
     if (rest[0] == '&' && entity_at(rest).length > 0) return true;
-    if (rest.substr(0, 7) == "[sound:" && rest.find(']') != std::string_view::npos) return true;
+    if (rest.substr(0, 7) == "[sound:" &&
+        rest.substr(0, max_sound_reference).find(']') != std::string_view::npos)
+      return true;
     if (rest[0] != '<') continue;
     const tag_found tag = tag_at(rest);
     if (tag.length > 0 &&
