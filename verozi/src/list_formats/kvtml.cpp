@@ -1,150 +1,79 @@
-// KVTML 2 through pugixml: the vocabulary trainers' XML.
-//
-// An entry holds one translation per language (identifier); the chosen two
-// become question and answer. Lessons (containers, nested at will) give the
-// order; entries no lesson names follow in the order of the file. The grade of
-// the answer's translation, seen from the question's language, holds the
-// counters.
+// KVTML through pugixml: which version a file is, and the writer (KVTML 2).
 #include <algorithm>
 #include <pugixml.hpp>
 #include <sstream>
-#include <unordered_map>
-#include <unordered_set>
 
-#include "console/cp437.h"
-#include "list_formats.h"
+#include "kvtml_reading.h"
 #include "text_encoding.h"
 
 namespace verozi::list_formats {
 
+line_table::line_table(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\n') ends_.push_back(i);
+}
+
+std::size_t line_table::line_of(std::ptrdiff_t offset) const {
+  if (offset < 0) return 0;
+  return static_cast<std::size_t>(
+             std::lower_bound(ends_.begin(), ends_.end(), static_cast<std::size_t>(offset)) -
+             ends_.begin()) +
+         1;
+}
+
+std::string too_many_entries(std::size_t entries) {
+  if (entries <= max_found_pairs) return {};
+  return "filen har mer än " + std::to_string(max_found_pairs) + " poster; dela upp den";
+}
+
+std::string languages_outside(std::size_t languages, kvtml_columns columns) {
+  if (static_cast<std::size_t>(std::max(columns.question, columns.answer)) <= languages) return {};
+  return "filen har " + std::to_string(languages) + " språk; --columns " +
+         std::to_string(columns.question) + "," + std::to_string(columns.answer) +
+         " pekar utanför dem";
+}
+
 namespace {
 
-// Line numbers for offsets into the file.
-class line_table {
- public:
-  explicit line_table(std::string_view bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-      if (bytes[i] == '\n') ends_.push_back(i);
-  }
-  std::size_t line_of(std::ptrdiff_t offset) const {
-    if (offset < 0) return 0;
-    return static_cast<std::size_t>(
-               std::lower_bound(ends_.begin(), ends_.end(), static_cast<std::size_t>(offset)) -
-               ends_.begin()) +
-           1;
-  }
-
- private:
-  std::vector<std::size_t> ends_;
-};
-
-std::string text_of(const pugi::xml_node& translation) {
-  return translation.child("text").text().as_string();
+// KVTML 1 has no version attribute (or one of 1.x) and its entries are e
+// elements; a file without a version but with KVTML 2's entries is taken as
+// KVTML 2, as before.
+bool is_kvtml1(const pugi::xml_node& root) {
+  const std::string version = root.attribute("version").as_string();
+  if (!version.empty()) return version[0] == '1';
+  return !root.child("entries") && !root.child("identifiers");
 }
 
-// A counter of a grade, written as an element (as KVTML 2 does) or an attribute.
-std::optional<std::string> grade_value(const pugi::xml_node& grade, const char* name) {
-  if (const auto child = grade.child(name)) return std::string(child.text().as_string());
-  if (const auto attribute = grade.attribute(name)) return std::string(attribute.as_string());
-  return std::nullopt;
-}
-
-// Lessons inside lessons deeper than this are taken as part of the lesson at
-// this depth: no teacher nests so deep, and a hostile file's names stay short.
-constexpr std::size_t deepest_lesson = 8;
-
-// The entries in the order the lessons give them, depth first, each once,
-// with the lessons that name each; then those no lesson names.
-struct lesson_order {
-  std::vector<pugi::xml_node> entries;
-  std::vector<std::vector<std::size_t>> lessons;  // of each entry: positions in names
-  std::vector<std::string> names;                 // the lessons, as first met
-};
-
-class lesson_walk {
- public:
-  explicit lesson_walk(const pugi::xml_node& root) {
-    for (const auto entry : root.child("entries").children("entry")) {
-      all_.push_back(entry);
-      by_id_.emplace(entry.attribute("id").as_string(), entry);
-    }
-    walk(root.child("lessons"));
-    for (const auto entry : all_) {
-      if (taken_.contains(entry.hash_value())) continue;
-      order_.entries.push_back(entry);
-      order_.lessons.emplace_back();
-    }
-  }
-  lesson_order&& order() && { return std::move(order_); }
-
- private:
-  static constexpr std::size_t none = static_cast<std::size_t>(-1);
-  struct container {
-    pugi::xml_node node;
-    std::size_t parent = none;
-    std::size_t depth = 1;
-    std::size_t lesson = none;  // position in the order's names, once named
+// kvoctrain wrote a prolog that XML does not allow and pugixml refuses: the
+// declaration in small letters (<!doctype kvtml system ...>), and its comment
+// closed by "--", a line end and ">". Before the kvtml element both are made
+// XML, every byte kept in its line so that line numbers hold.
+std::string_view kvoctrain_prolog_mended(std::string_view bytes, std::string& mended) {
+  const std::size_t root = std::min(bytes.find("<kvtml"), bytes.size());
+  auto mend = [&](std::size_t at, std::size_t length, const std::string& by) {
+    if (mended.empty()) mended.assign(bytes);
+    mended.replace(at, length, by);
   };
-
-  void walk(const pugi::xml_node& lessons) {
-    // A stack of its own: a hostile file may nest containers without end.
-    std::vector<std::pair<pugi::xml_node, std::size_t>> stack;
-    auto push_children = [&](const pugi::xml_node& node, std::size_t holder) {
-      for (auto c = node.last_child(); c; c = c.previous_sibling()) {
-        const std::string_view name = c.name();
-        if (name == "entry" || name == "container") stack.emplace_back(c, holder);
-      }
-    };
-    push_children(lessons, none);
-    while (!stack.empty()) {
-      const auto [node, holder] = stack.back();
-      stack.pop_back();
-      if (std::string_view(node.name()) == "entry") {
-        if (holder != none) take(node.attribute("id").as_string(), holder);
-      } else if (holder != none && containers_[holder].depth >= deepest_lesson) {
-        push_children(node, holder);
-      } else {
-        const std::size_t depth = holder == none ? 1 : containers_[holder].depth + 1;
-        containers_.push_back({node, holder, depth});
-        push_children(node, containers_.size() - 1);
-      }
+  if (const auto at = bytes.substr(0, root).find("<!doctype"); at != std::string_view::npos)
+    mend(at, 9, "<!DOCTYPE");
+  // A comment ends at the first "--" that blanks and a ">" follow; one that
+  // never ends is left for the parser to report.
+  std::size_t open = bytes.find("<!--");
+  while (open < root) {
+    std::size_t end = root;
+    for (auto close = bytes.find("--", open + 4); close < root;
+         close = bytes.find("--", close + 1)) {
+      const auto gt = bytes.find_first_not_of(" \t\r\n", close + 2);
+      if (gt >= root || bytes[gt] != '>') continue;
+      if (gt != close + 2)
+        mend(close + 2, gt - close - 1, ">" + std::string(bytes.substr(close + 2, gt - close - 2)));
+      end = gt + 1;
+      break;
     }
+    open = bytes.find("<!--", end);
   }
-
-  void take(const std::string& id, std::size_t holder) {
-    const auto it = by_id_.find(id);
-    if (it == by_id_.end()) return;
-    const auto [at, is_new] = taken_.try_emplace(it->second.hash_value(), order_.entries.size());
-    if (is_new) {
-      order_.entries.push_back(it->second);
-      order_.lessons.emplace_back();
-    }
-    auto& lessons = order_.lessons[at->second];
-    for (std::size_t c = holder; c != none; c = containers_[c].parent) {
-      const std::size_t lesson = lesson_of(c);
-      if (std::find(lessons.begin(), lessons.end(), lesson) == lessons.end())
-        lessons.push_back(lesson);
-    }
-  }
-
-  // A lesson inside another is named by both: "Kapitel 1/Djur".
-  std::size_t lesson_of(std::size_t c) {
-    if (containers_[c].lesson != none) return containers_[c].lesson;
-    std::string name = containers_[c].node.child("name").text().as_string();
-    if (name.empty()) name = "utan namn";
-    if (const std::size_t parent = containers_[c].parent; parent != none)
-      name = order_.names[lesson_of(parent)] + "/" + name;
-    containers_[c].lesson = order_.names.size();
-    order_.names.push_back(std::move(name));
-    return containers_[c].lesson;
-  }
-
-  std::vector<pugi::xml_node> all_;
-  std::unordered_map<std::string, pugi::xml_node> by_id_;
-  std::vector<container> containers_;
-  std::unordered_map<std::size_t, std::size_t> taken_;  // an entry's node to its place
-  lesson_order order_;
-};
+  return mended.empty() ? bytes : std::string_view(mended);
+}
 
 }  // namespace
 
@@ -155,6 +84,8 @@ read_result read_kvtml(std::string_view bytes, kvtml_columns columns) {
                 " MB; det är ingen ordlista";
     return out;
   }
+  std::string mended;
+  bytes = kvoctrain_prolog_mended(bytes, mended);
   const line_table lines(bytes);
   pugi::xml_document doc;
   const pugi::xml_parse_result parsed =
@@ -170,65 +101,15 @@ read_result read_kvtml(std::string_view bytes, kvtml_columns columns) {
     return out;
   }
   const std::string version = root.attribute("version").as_string();
-  if (!version.empty() && version[0] != '2') {
+  if (!version.empty() && version[0] != '1' && version[0] != '2') {
     out.error = "KVTML " + version + " läses inte; spara listan som KVTML 2";
     return out;
   }
-
-  std::vector<std::string> ids, names;
-  for (const auto identifier : root.child("identifiers").children("identifier")) {
-    ids.push_back(identifier.attribute("id").as_string());
-    names.push_back(identifier.child("name").text().as_string());
-  }
-  const int largest = std::max(columns.question, columns.answer);
-  if (ids.empty()) {
-    // Without a list of languages the translations' ids count from 0.
-    for (int i = 0; i < largest; ++i) {
-      ids.push_back(std::to_string(i));
-      names.push_back("språk " + std::to_string(i + 1));
-    }
-  }
-  if (largest > static_cast<int>(ids.size())) {
-    out.error = "filen har " + std::to_string(ids.size()) + " språk; --columns " +
-                std::to_string(columns.question) + "," + std::to_string(columns.answer) +
-                " pekar utanför dem";
-    return out;
-  }
-  const std::string& question_id = ids[static_cast<std::size_t>(columns.question - 1)];
-  const std::string& answer_id = ids[static_cast<std::size_t>(columns.answer - 1)];
-  out.what = "KVTML " + (version.empty() ? std::string("2") : version) + ", frågor på " +
-             names[static_cast<std::size_t>(columns.question - 1)] + ", svar på " +
-             names[static_cast<std::size_t>(columns.answer - 1)];
-
-  lesson_order order = lesson_walk(root).order();
-  for (const auto& name : order.names) out.lessons.push_back({name, 0});
-  for (std::size_t i = 0; i < order.entries.size(); ++i) {
-    const pugi::xml_node entry = order.entries[i];
-    found_pair p;
-    p.lessons = std::move(order.lessons[i]);
-    for (const std::size_t l : p.lessons) ++out.lessons[l].pairs;
-    p.line = lines.line_of(entry.offset_debug());
-    pugi::xml_node answer;
-    for (const auto translation : entry.children("translation")) {
-      const std::string id = translation.attribute("id").as_string();
-      if (id == question_id) p.question = text_of(translation);
-      if (id == answer_id) {
-        p.answer = text_of(translation);
-        answer = translation;
-      }
-    }
-    for (const auto grade : answer.children("grade")) {
-      const auto from = grade.attribute("fromid");
-      if (from && question_id != from.as_string()) continue;
-      auto errors = grade_value(grade, "errorcount");
-      auto tries = grade_value(grade, "count");
-      if (errors && tries) {
-        p.errors = std::move(errors);
-        p.tries = std::move(tries);
-      }
-      break;
-    }
-    out.pairs.push_back(std::move(p));
+  if (is_kvtml1(root)) read_kvtml1(root, lines, columns, out);
+  else read_kvtml2(root, lines, columns, out);
+  if (!out.error.empty()) {
+    out.pairs.clear();
+    out.lessons.clear();
   }
   return out;
 }

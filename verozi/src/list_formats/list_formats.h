@@ -1,5 +1,5 @@
 // Word lists in other programs' formats: CSV and TSV (spreadsheets, flashcard
-// exports) and KVTML 2 (vocabulary trainers' XML).
+// exports) and KVTML 1 and 2 (vocabulary trainers' XML).
 //
 // A reader turns a file's bytes into found pairs: UTF-8 texts as the file has
 // them, with the line each came from, plus notices for the report. checked_pairs
@@ -23,6 +23,10 @@ enum class format { csv, tsv, kvtml };
 
 // Bytes past this are no word list; the reader refuses them with a message.
 inline constexpr std::size_t max_input_bytes = 16 << 20;
+
+// More pairs than fifty lists hold is no word list but a mistake: a file with
+// more rows or entries is refused.
+inline constexpr std::size_t max_found_pairs = 50 * max_pairs;
 
 // A text longer than this no one types; the list file is not meant for it.
 inline constexpr std::size_t max_text_length = 1000;
@@ -62,8 +66,9 @@ struct read_result {
   std::string error;            // not empty: the file cannot be read at all
 };
 
-// question and answer: 1-based positions of the languages in a KVTML
-// file's list of identifiers, of the columns in a CSV or TSV file.
+// question and answer: 1-based positions of the languages in a KVTML 2
+// file's list of identifiers, of original and translations in a KVTML 1
+// file, of the columns in a CSV or TSV file.
 struct kvtml_columns {
   int question = 1;
   int answer = 2;

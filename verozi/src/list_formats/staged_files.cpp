@@ -73,8 +73,10 @@ struct file_beside {
 // Renames without replacing: where the file system cannot say so to a
 // rename, a link and an unlink do the same.
 int rename_new(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE  // not in every C library (the browser's)
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
   if (::link(from.c_str(), to.c_str()) != 0) return errno;
   ::unlink(from.c_str());
   return 0;
