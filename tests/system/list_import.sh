@@ -77,4 +77,27 @@ grep -qx 'dos.csv: CSV, DOS-kodsida 437, semikolon' report.txt || fail "report: 
 [ "$(od -An -tx1 dos.txt | tr -d ' \n')" = "$(printf '"h\x84st","horse",0,0\r\n"\x86ngb\x86t","steamship",0,0\r\n' | od -An -tx1 | tr -d ' \n')" ] ||
   fail "dos.txt holds $(od -c dos.txt)"
 cd ..
-echo "import, load, drill, a refused export, failed imports that leave nothing, a flashcard export and a DOS code page: ok"
+
+# The README's recipe on a vocabulary trainer's real files, KVTML 1 and 2
+# (tests/verozi/fixtures/kvtml/README.md): no option; the report names the
+# languages and lists the lessons, the list view shows the pairs with the
+# file's counters, and --lesson takes one lesson.
+mkdir kvtml && cd kvtml
+cp "$SOURCE_DIR"/tests/verozi/fixtures/kvtml/{kvoctrain-sample-en,parley-feature-test}.kvtml .
+"$verozi" --import kvoctrain-sample-en.kvtml </dev/null >report.txt 2>errors.txt ||
+  fail "KVTML 1: $(cat errors.txt)"
+for line in 'kvoctrain-sample-en.kvtml: KVTML 1, frågor på de, svar på en' '  "Lesson 4": 6 par' \
+  'Skrev kvoctrain-sample-en.txt (20 par).'; do
+  grep -qxF "$line" report.txt || fail "KVTML 1 report, no '$line': $(cat report.txt)"
+done
+keys='F2 Enter "kvoctrain-sample-en.txt" Enter F8 snapshot list'
+CONSOLE_HOST=headless CONSOLE_KEYS="$keys" "$verozi" >view.out 2>&1 || fail "verozi: $(cat view.out)"
+grep -q '^verblüfft  *taken aback  *2  *9 *$' view.out || fail "the KVTML 1 list view: $(cat view.out)"
+"$verozi" --import parley-feature-test.kvtml --lesson Adjectives --to adjektiv.txt </dev/null \
+  >report.txt 2>errors.txt || fail "KVTML 2: $(cat errors.txt)"
+grep -qxF 'Lektionen "Adjectives": 2 av filens 17 par.' report.txt || fail "KVTML 2 report: $(cat report.txt)"
+grep -qxF 'Skrev adjektiv.txt (2 par).' report.txt || fail "KVTML 2 report: $(cat report.txt)"
+[ "$(cat adjektiv.txt)" = "$(printf '"gro\xe1","big",0,0\r\n"sch\x94n","beautiful",0,0\r')" ] ||
+  fail "adjektiv.txt holds $(od -c adjektiv.txt)"
+cd ..
+echo "import, load, drill, a refused export, failed imports that leave nothing, a flashcard export, a DOS code page and KVTML 1 and 2: ok"

@@ -1,4 +1,4 @@
-// KVTML as vocabulary trainers wrote it: real files (tests/verozi/kvtml_files,
+// KVTML as vocabulary trainers wrote it: real files (tests/verozi/fixtures/kvtml,
 // their origin in the README there) in both versions, with their lessons,
 // languages and counters; entries that share an id; and the limit of entries.
 #include <gtest/gtest.h>
@@ -16,7 +16,8 @@ using test_pairs::pair;
 using verozi::question_pair;
 
 std::string fixture(const char* name) {
-  std::ifstream in(std::string(SOURCE_DIR) + "/tests/verozi/kvtml_files/" + name, std::ios::binary);
+  std::ifstream in(std::string(SOURCE_DIR) + "/tests/verozi/fixtures/kvtml/" + name,
+                   std::ios::binary);
   EXPECT_TRUE(in) << name;
   return {std::istreambuf_iterator<char>(in), {}};
 }
