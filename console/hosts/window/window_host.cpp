@@ -1,9 +1,17 @@
 #include "window/window_host.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <strings.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <csignal>
@@ -39,11 +47,101 @@ void use_utf8_character_type() {
   std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// A display server that takes the connection and then never answers (a
+// hung server, a stopped one, a socket left to something else) would keep
+// SDL's start waiting for ever, with no time-out of its own. So the
+// connection is first made in a child process, which can be given up.
+constexpr int display_answer_ms = 5000;
+
+// In the child: connects as SDL's driver would and lets go again; true when
+// the display answered.
+bool x11_answers() {
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (!xlib) return false;
+  using open_display = void* (*)(const char*);
+  using close_display = int (*)(void*);
+  const auto open = reinterpret_cast<open_display>(dlsym(xlib, "XOpenDisplay"));
+  const auto close = reinterpret_cast<close_display>(dlsym(xlib, "XCloseDisplay"));
+  void* display = open && close ? open(nullptr) : nullptr;
+  if (display) close(display);
+  return display != nullptr;
+}
+
+bool wayland_answers() {
+  void* client = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!client) return false;
+  using connect_display = void* (*)(const char*);
+  using round_trip = int (*)(void*);
+  using disconnect_display = void (*)(void*);
+  const auto connect = reinterpret_cast<connect_display>(dlsym(client, "wl_display_connect"));
+  const auto trip = reinterpret_cast<round_trip>(dlsym(client, "wl_display_roundtrip"));
+  const auto disconnect =
+      reinterpret_cast<disconnect_display>(dlsym(client, "wl_display_disconnect"));
+  void* display = connect && trip && disconnect ? connect(nullptr) : nullptr;
+  if (!display) return false;
+  const bool answered = trip(display) >= 0;
+  disconnect(display);
+  return answered;
+}
+
+// Whether the child has ended within the bound; poll() on the pipe's end
+// that only the child holds open wakes when it ends, so nothing spins.
+bool ended_within(int read_end, int milliseconds) {
+  const double until = system_time::monotonic_seconds() + milliseconds / 1000.0;
+  for (;;) {
+    pollfd p{read_end, POLLIN, 0};
+    const double left_ms = (until - system_time::monotonic_seconds()) * 1000;
+    const int n = ::poll(&p, 1, static_cast<int>(std::max(0.0, std::ceil(left_ms))));
+    if (n > 0) return true;
+    if (n == 0) return false;
+    if (errno != EINTR) return true;  // cannot watch: let SDL try as before
+  }
+}
+
+// "" when the driver's display answered (or refused, which SDL reports
+// itself next), else why it is given up.
+std::string silence_of(const std::string& driver) {
+  const auto is = [&](const char* name) { return ::strcasecmp(driver.data(), name) == 0; };
+  // A socket handed over in WAYLAND_SOCKET is one connection, which a child
+  // must not speak on before the program does.
+  bool (*answers)() = is("x11")                                         ? x11_answers
+                      : is("wayland") && !std::getenv("WAYLAND_SOCKET") ? wayland_answers
+                                                                        : nullptr;
+  if (!answers) return {};
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return {};
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // A parent killed meanwhile takes the child with it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(1);
+    ::close(ends[0]);
+    // Nothing of the child's reaches the user: SDL says why a display refuses.
+    ::dup2(::open("/dev/null", O_WRONLY | O_CLOEXEC), STDERR_FILENO);
+    ::_exit(answers() ? 0 : 1);
+  }
+  ::close(ends[1]);
+  const bool ended = child < 0 || ended_within(ends[0], display_answer_ms);
+  ::close(ends[0]);
+  if (child < 0) return {};
+  if (!ended) ::kill(child, SIGKILL);
+  while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  if (ended) return {};
+  const char* named = std::getenv(is("x11") ? "DISPLAY" : "WAYLAND_DISPLAY");
+  return "the display" + (named ? " " + std::string(named) : std::string()) +
+         " took the connection but did not answer within " +
+         std::to_string(display_answer_ms / 1000) + " s";
+}
+
 // SDL's own drivers only where SDL_VIDEODRIVER names one (as the tests do):
 // else the real ones, so that without a display the program stops with a
 // message rather than run unseen on SDL's off-screen fallback.
 void start_video() {
   if (const char* asked = std::getenv("SDL_VIDEODRIVER"); asked && *asked) {
+    if (const std::string silent = silence_of(asked); !silent.empty())
+      throw std::runtime_error("cannot open a window: " + std::string(asked) + ": " + silent);
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
       throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     return;
@@ -56,6 +154,10 @@ void start_video() {
   for (const char* driver : {"x11", "wayland"}) {
     if (std::string_view(driver) == "wayland" && !wayland_named) {
       why += "; wayland: no Wayland display is named";
+      continue;
+    }
+    if (const std::string silent = silence_of(driver); !silent.empty()) {
+      why += (why.empty() ? "" : "; ") + std::string(driver) + ": " + silent;
       continue;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
