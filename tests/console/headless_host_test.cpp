@@ -103,19 +103,53 @@ TEST(headless_host, bad_scripts_are_refused_with_their_line) {
   EXPECT_THROW(console::headless::parse_script("wait x"), std::invalid_argument);
 }
 
-TEST(headless_host, times_are_finite_and_not_negative) {
+// The message a script is refused with, or "" when it is taken.
+std::string refusal(const std::string& text) {
+  try {
+    console::headless::parse_script(text, "CONSOLE_KEYS");
+    return "";
+  } catch (const console::bad_setting& e) {
+    return e.what();
+  }
+}
+
+TEST(headless_host, times_are_finite_not_negative_and_within_the_clocks_reach) {
   EXPECT_EQ(0.0, console::headless::parse_script("wait 0").at(0).seconds);
   EXPECT_EQ(2.5, console::headless::parse_script("at 2.5 Enter").at(0).seconds);
-  // nan and inf read as numbers; a wait for either would never end.
-  for (const char* text : {"wait nan", "wait inf", "wait -inf", "wait 1e999", "wait -1",
-                           "at nan Enter", "at inf Enter"}) {
-    try {
-      console::headless::parse_script(std::string("Esc\n") + text, "CONSOLE_KEYS");
-      ADD_FAILURE() << text << " was taken";
-    } catch (const console::bad_setting& e) {
-      EXPECT_EQ(0, std::string(e.what()).rfind("CONSOLE_KEYS line 2: not a finite", 0))
-          << text << ": " << e.what();
-    }
+  EXPECT_EQ("", refusal("wait 1e9 at 1e9 Esc"));
+  EXPECT_EQ("", refusal("wait 4e8 wait 6e8"));
+  // nan and inf read as numbers, and a wait for either would never end; past
+  // 1e9 s the clock's steps outgrow a frame's wait and it stops advancing.
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"wait nan", "not a finite, non-negative number of seconds: nan"},
+      {"wait inf", "not a finite, non-negative number of seconds: inf"},
+      {"wait -inf", "not a finite, non-negative number of seconds: -inf"},
+      {"wait 1e999", "not a finite, non-negative number of seconds: 1e999"},
+      {"wait -1", "not a finite, non-negative number of seconds: -1"},
+      {"at nan Enter", "not a finite, non-negative number of seconds: nan"},
+      {"at inf Enter", "not a finite, non-negative number of seconds: inf"},
+      {"wait 1e14", "more than 1000000000 seconds: 1e14"},
+      {"wait 1000000000.5", "more than 1000000000 seconds: 1000000000.5"},
+      {"at 1e14 Enter", "more than 1000000000 seconds: 1e14"},
+      {"wait 6e8 wait 6e8", "the waits come to more than 1000000000 seconds"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string("CONSOLE_KEYS line 2: ") + c.message,
+              refusal(std::string("Esc\n") + c.text))
+        << c.text;
+}
+
+// A snapshot is NAME.txt in the snapshot folder, and nowhere else.
+TEST(headless_host, a_snapshot_name_is_a_plain_name) {
+  EXPECT_EQ("", refusal("snapshot main.screen snapshot ..x snapshot \"two words\""));
+  for (const char* name : {"../../name", "/tmp/name", "a/b", "name/", ""}) {
+    EXPECT_EQ(std::string("CONSOLE_KEYS line 2: a snapshot name is a plain name, without /: \"") +
+                  name + "\"",
+              refusal(std::string("Esc\nsnapshot \"") + name + "\""))
+        << name;
   }
 }
 

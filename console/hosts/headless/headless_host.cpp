@@ -181,6 +181,20 @@ std::string read_script_file(const std::string& path) {
   return text;
 }
 
+// A run whose snapshots go nowhere would end well and leave a test that
+// compares them nothing to compare: the folder must be there at the start.
+std::string snapshot_folder(const std::string& path) {
+  if (path.empty())
+    throw bad_setting(
+        "CONSOLE_SNAPSHOTS is empty: name a folder, or leave it unset for "
+        "standard output");
+  struct stat st = {};
+  if (::stat(path.c_str(), &st) != 0)
+    throw bad_setting("CONSOLE_SNAPSHOTS " + path + ": " + std::strerror(errno));
+  if (!S_ISDIR(st.st_mode)) throw bad_setting("CONSOLE_SNAPSHOTS " + path + ": not a folder");
+  return path;
+}
+
 }  // namespace
 
 double parse_clock(const std::string& text, const std::string& source) {
@@ -214,6 +228,9 @@ headless_options options_from_environment() {
   }
   if (const char* k = std::getenv("CONSOLE_KEYS")) {
     parse_script(k, "CONSOLE_KEYS");
+    // Each part may keep within the bound of all waits and the two not.
+    if (const char* f = std::getenv("CONSOLE_SCRIPT"))
+      parse_script(o.script + "\n" + k, std::string("CONSOLE_SCRIPT ") + f + " and CONSOLE_KEYS");
     o.script += std::string("\n") + k;
   }
   if (const char* c = std::getenv("CONSOLE_CLOCK"))
@@ -221,7 +238,7 @@ headless_options options_from_environment() {
   if (const char* d = std::getenv("CONSOLE_DATE")) o.date = parse_date(d, "CONSOLE_DATE");
   if (const char* p = std::getenv("CONSOLE_TEXT_PICTURES")) o.text_pictures = std::string(p) == "1";
   if (const char* n = std::getenv("CONSOLE_NARRATION")) o.narration_path = n;
-  if (const char* s = std::getenv("CONSOLE_SNAPSHOTS")) o.snapshot_dir = s;
+  if (const char* s = std::getenv("CONSOLE_SNAPSHOTS")) o.snapshot_dir = snapshot_folder(s);
   else o.snapshots_to_stdout = true;
   return o;
 }

@@ -91,9 +91,9 @@ class headless_host : public host {
 
 // Options from the environment: CONSOLE_SCRIPT (a regular file of at most
 // 1 MiB) or CONSOLE_KEYS (the script itself), CONSOLE_CLOCK (HH:MM:SS[.f],
-// start time of day), CONSOLE_DATE (YYYY-MM-DD), CONSOLE_SNAPSHOTS (a folder;
-// unset: standard output), CONSOLE_TEXT_PICTURES=1 (text_pictures),
-// CONSOLE_NARRATION (a file for the narration). Throws
+// start time of day), CONSOLE_DATE (YYYY-MM-DD), CONSOLE_SNAPSHOTS (a folder
+// that is there; unset: standard output), CONSOLE_TEXT_PICTURES=1
+// (text_pictures), CONSOLE_NARRATION (a file for the narration). Throws
 // console::bad_setting with a readable reason.
 headless_options options_from_environment();
 

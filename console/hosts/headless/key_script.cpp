@@ -72,6 +72,12 @@ class tokenizer {
   int line_ = 1;
 };
 
+// Beyond this the clock's steps become coarser than a frame's (a double
+// near 1e16 s moves in steps of 2 s): a frame's deadline no longer moves the
+// clock, and the run would never end. 10^9 s is 32 years, far beyond any
+// lesson.
+constexpr double max_script_seconds = 1e9;
+
 // A time the virtual clock can reach: "nan" and "inf" read as numbers, and
 // a wait for either would never end.
 double parse_seconds(const tokenizer& tok, const std::string& token) {
@@ -84,6 +90,7 @@ double parse_seconds(const tokenizer& tok, const std::string& token) {
   }
   if (used != token.size() || !std::isfinite(s) || s < 0)
     tok.bad("not a finite, non-negative number of seconds: " + token);
+  if (s > max_script_seconds) tok.bad("more than 1000000000 seconds: " + token);
   return s;
 }
 
@@ -113,6 +120,14 @@ std::vector<std::string> keys_of(tokenizer& tok, const std::string& token, bool 
   tok.bad("unknown key or word: " + token);
 }
 
+// A snapshot becomes a file NAME.txt in the snapshot folder: a name with a
+// slash would reach into another folder, out of the one given.
+std::string parse_snapshot_name(const tokenizer& tok, const std::string& token) {
+  if (token.empty() || token.find('/') != std::string::npos)
+    tok.bad("a snapshot name is a plain name, without /: \"" + token + "\"");
+  return token;
+}
+
 }  // namespace
 
 std::vector<script_item> parse_script(std::string_view text, const std::string& source) {
@@ -120,13 +135,18 @@ std::vector<script_item> parse_script(std::string_view text, const std::string& 
   std::vector<script_item> items;
   std::string token, arg;
   bool quoted = false, q2 = false;
+  // Many waits together must not take the clock where one may not go.
+  double waited = 0;
   while (tok.next(token, quoted)) {
     if (!quoted && token == "wait") {
       if (!tok.next(arg, q2)) tok.bad("wait needs seconds");
-      items.push_back({script_item::kind::wait, {}, parse_seconds(tok, arg), {}, 0});
+      const double s = parse_seconds(tok, arg);
+      waited += s;
+      if (waited > max_script_seconds) tok.bad("the waits come to more than 1000000000 seconds");
+      items.push_back({script_item::kind::wait, {}, s, {}, 0});
     } else if (!quoted && token == "snapshot") {
       if (!tok.next(arg, q2)) tok.bad("snapshot needs a name");
-      items.push_back({script_item::kind::snapshot, {}, 0, arg, 0});
+      items.push_back({script_item::kind::snapshot, {}, 0, parse_snapshot_name(tok, arg), 0});
     } else if (!quoted && token == "at") {
       if (!tok.next(arg, q2)) tok.bad("at needs a time");
       const double t = parse_seconds(tok, arg);

@@ -8,8 +8,10 @@
 //                                      \" and \\ inside for a quote and a backslash)
 //   code N                             the one-character key with code N (0..255)
 //   wait S                             S virtual seconds pass while the program waits
-//                                      (S and T below finite and not negative)
+//                                      (S and T below finite, not negative and at
+//                                      most 1e9, as are all the waits together)
 //   snapshot NAME                      the screen is recorded at the program's next wait
+//                                      (NAME a plain name: not empty, no /)
 //   at T KEY                           KEY is typed at virtual second T of the run (T from
 //                                      the start), whatever the program is doing then
 //   close                              the user closes the window
