@@ -86,8 +86,8 @@ std::string_view without_line_end(std::string_view line) {
   return line;
 }
 
-// Whether the semicolon at the end of line's first end characters closes an
-// HTML entity ("&amp;", "&#39;"), which separates nothing.
+// Whether the semicolon at position end of line closes an HTML entity
+// ("&amp;", "&#39;"), which separates nothing.
 bool ends_entity(std::string_view line, std::size_t end) {
   const std::size_t from = end > 10 ? end - 10 : 0;
   const auto found = line.substr(from, end - from).rfind('&');
@@ -101,9 +101,9 @@ bool ends_entity(std::string_view line, std::size_t end) {
 }
 
 // The separator a spreadsheet chose, from the first lines that hold anything:
-// the semicolon where the comma is the decimal sign (Swedish locales) and
-// texts hold commas unquoted, so a semicolon in most lines wins; then a tab
-// in most lines; else the comma.
+// the semicolon where the comma is the decimal sign (Swedish locales), and
+// there texts hold commas unquoted, so a semicolon in half the lines or more
+// wins over any number of commas; then a tab in half the lines; else the comma.
 char guessed_separator(const std::vector<std::string_view>& lines, std::size_t first) {
   std::size_t sampled = 0, with_semicolon = 0, with_tab = 0;
   for (std::size_t i = first; i < lines.size() && sampled < sampled_lines; ++i) {
@@ -129,7 +129,8 @@ char guessed_separator(const std::vector<std::string_view>& lines, std::size_t f
 // "sep=;": the line a spreadsheet writes to name the separator.
 std::optional<char> separator_line(std::string_view line) {
   line = without_line_end(line);
-  if (line.size() == 5 && line.substr(0, 4) == "sep=") return line[4];
+  // A quote cannot separate cells that quotes may enclose.
+  if (line.size() == 5 && line.substr(0, 4) == "sep=" && line[4] != '"') return line[4];
   return std::nullopt;
 }
 
@@ -265,6 +266,78 @@ field_text text_of_field(const std::string& raw, std::optional<bool> html) {
   return {std::move(t.text), t.changed, t.image};
 }
 
+// The pair of a row: its question and answer made text, its counters, and
+// its deck as a lesson.
+found_pair pair_of(const record& r, const layout& l, const export_header& header,
+                   lesson_filing& decks, std::size_t& html_fields) {
+  found_pair p;
+  p.line = r.line;
+  const field_text q = text_of_field(cell(r, l.question), header.html);
+  const field_text a = text_of_field(cell(r, l.answer), header.html);
+  html_fields += q.changed + a.changed;
+  p.question = q.text;
+  p.answer = a.text;
+  const bool question_picture = q.image && trimmed(q.text).empty();
+  if (question_picture || (a.image && trimmed(a.text).empty()))
+    p.skip = std::string(question_picture ? "frågan" : "svaret") + " är en bild och ingen text";
+  if (l.counters && has_counters(r)) {
+    p.errors = trimmed(r.cells[2]);
+    p.tries = trimmed(r.cells[3]);
+  }
+  if (header.deck_column) {
+    const std::string deck = trimmed(cell(r, *header.deck_column));
+    if (!deck.empty()) decks.file(p, deck);
+  }
+  return p;
+}
+
+// Spreadsheets may end with many empty rows: one notice names the first few.
+notice empty_rows_notice(const std::vector<std::size_t>& empty_rows) {
+  std::string lines;
+  for (std::size_t i = 0; i < empty_rows.size() && i < 5; ++i)
+    lines += (i ? ", " : "") + std::to_string(empty_rows[i]);
+  if (empty_rows.size() > 5) lines += ", ...";
+  return {0, (empty_rows.size() == 1 ? std::string("en tom rad")
+                                     : std::to_string(empty_rows.size()) + " tomma rader") +
+                 " hoppades över (rad " + lines + ")"};
+}
+
+// The rows as found pairs in out, with the notices of the rows skipped.
+void add_pairs(const std::vector<record>& records, const export_header& header,
+               const delimited_options& o, read_result& out) {
+  const layout l = layout_of(header, o);
+  // A deck column makes the decks lessons, so that --lesson takes one deck.
+  lesson_filing decks(out);
+  std::vector<std::size_t> empty_rows;
+  std::size_t html_fields = 0;
+  bool first_row = true;
+  for (const record& r : records) {
+    if (is_empty_record(r)) {
+      empty_rows.push_back(r.line);
+      continue;
+    }
+    if (first_row) {
+      first_row = false;
+      // A flashcard export names its columns in its header, if anywhere.
+      const bool header_row = o.header ? *o.header : header.lines == 0 && is_header(r, records, l);
+      if (header_row) {
+        out.notices.push_back(
+            {r.line, "rubrikrad \"" + trimmed(cell(r, l.question)) + "\" / \"" +
+                         trimmed(cell(r, l.answer)) + "\", hoppades över" +
+                         (o.header ? "" : " (--no-header läser den som ett par)")});
+        continue;
+      }
+    }
+    out.pairs.push_back(pair_of(r, l, header, decks, html_fields));
+  }
+  if (html_fields > 0)
+    out.notices.push_back(
+        {0, std::to_string(html_fields) +
+                " fält var HTML och blev text (taggar och [sound:...] togs bort, &nbsp; &amp; ... "
+                "blev tecken)"});
+  if (!empty_rows.empty()) out.notices.push_back(empty_rows_notice(empty_rows));
+}
+
 }  // namespace
 
 read_result read_delimited(std::string_view bytes, format f, const delimited_options& o) {
@@ -325,66 +398,7 @@ read_result read_delimited(std::string_view bytes, format f, const delimited_opt
     out.notices.push_back({0, "teckenkodningen " + text->encoding +
                                   " valdes efter bokstäverna i orden; --encoding väljer en annan"});
 
-  const layout l = layout_of(header, o);
-  // A deck column makes the decks lessons, so that --lesson takes one deck.
-  lesson_filing decks(out);
-  std::vector<std::size_t> empty_rows;
-  std::size_t html_fields = 0;
-  bool first_row = true;
-  for (const record& r : parsed.records) {
-    if (is_empty_record(r)) {
-      empty_rows.push_back(r.line);
-      continue;
-    }
-    if (first_row) {
-      first_row = false;
-      // A flashcard export names its columns in its header, if anywhere.
-      const bool header_row =
-          o.header ? *o.header : !flashcard_export && is_header(r, parsed.records, l);
-      if (header_row) {
-        out.notices.push_back(
-            {r.line, "rubrikrad \"" + trimmed(cell(r, l.question)) + "\" / \"" +
-                         trimmed(cell(r, l.answer)) + "\", hoppades över" +
-                         (o.header ? "" : " (--no-header läser den som ett par)")});
-        continue;
-      }
-    }
-    found_pair p;
-    p.line = r.line;
-    const field_text q = text_of_field(cell(r, l.question), header.html);
-    const field_text a = text_of_field(cell(r, l.answer), header.html);
-    html_fields += q.changed + a.changed;
-    p.question = q.text;
-    p.answer = a.text;
-    if ((q.image && trimmed(q.text).empty()) || (a.image && trimmed(a.text).empty()))
-      p.skip = std::string(q.image && trimmed(q.text).empty() ? "frågan" : "svaret") +
-               " är en bild och ingen text";
-    if (l.counters && has_counters(r)) {
-      p.errors = trimmed(r.cells[2]);
-      p.tries = trimmed(r.cells[3]);
-    }
-    if (header.deck_column) {
-      const std::string deck = trimmed(cell(r, *header.deck_column));
-      if (!deck.empty()) decks.file(p, deck);
-    }
-    out.pairs.push_back(std::move(p));
-  }
-  if (html_fields > 0)
-    out.notices.push_back(
-        {0, std::to_string(html_fields) +
-                " fält var HTML och blev text (taggar och [sound:...] togs bort, &nbsp; &amp; ... "
-                "blev tecken)"});
-  // Spreadsheets may end with many empty rows: one notice names the first few.
-  if (!empty_rows.empty()) {
-    std::string lines;
-    for (std::size_t i = 0; i < empty_rows.size() && i < 5; ++i)
-      lines += (i ? ", " : "") + std::to_string(empty_rows[i]);
-    if (empty_rows.size() > 5) lines += ", ...";
-    out.notices.push_back(
-        {0, (empty_rows.size() == 1 ? std::string("en tom rad")
-                                    : std::to_string(empty_rows.size()) + " tomma rader") +
-                " hoppades över (rad " + lines + ")"});
-  }
+  add_pairs(parsed.records, header, o, out);
   return out;
 }
 
