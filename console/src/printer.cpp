@@ -135,9 +135,12 @@ class spooler_process {
   }
   spooler_process(const spooler_process&) = delete;
   spooler_process& operator=(const spooler_process&) = delete;
-  // A spooler still running here is left to finish its job: the program
-  // ends (a signal) or has already given up on it.
+  // A spooler still running here is one the program leaves on its way out
+  // (a signal ended the wait): a hung one would stay for ever, so it and its
+  // group are ended as at the time-out, without the end check, as the
+  // program is ending already.
   ~spooler_process() {
+    if (started() && !reaped_) end({});
     if (pidfd_ >= 0) ::close(pidfd_);
   }
 
@@ -147,7 +150,10 @@ class spooler_process {
   bool wait_for_end(double deadline_s, const std::function<void()>& check_end) {
     for (;;) {
       const pid_t r = ::waitpid(pid_, &status_, WNOHANG);
-      if (r == pid_ || (r < 0 && errno != EINTR)) return true;
+      if (r == pid_ || (r < 0 && errno != EINTR)) {
+        reaped_ = true;
+        return true;
+      }
       if (!wait_slice(pidfd_, POLLIN, deadline_s, check_end)) return false;
     }
   }
@@ -166,6 +172,7 @@ class spooler_process {
   pid_t pid_ = -1;
   int pidfd_ = -1;
   int status_ = 0;
+  bool reaped_ = false;
 };
 
 enum class write_result { written, closed, timed_out };

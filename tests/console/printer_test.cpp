@@ -1,6 +1,6 @@
 // The printer with a spooler that never answers: the job fails at the
-// time-out with the spooler's whole process group ended, and the program's
-// end check is called while it waits.
+// time-out, or the program's end check ends the wait, and either way the
+// spooler's whole process group is ended.
 #include "console/printer.h"
 
 #include <gtest/gtest.h>
@@ -63,33 +63,47 @@ class printer_test : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(printer_test, a_spooler_that_never_answers_fails_at_the_time_out_and_is_ended) {
-  // A short job fits the pipe and waits at the spooler's end; a long one
-  // (beyond any pipe's capacity) is stuck in the write.
-  for (const std::size_t job_bytes : {std::size_t{10}, std::size_t{4} << 20}) {
+// The spooler is ended with its group whichever way the wait ends: at the
+// time-out, the printout failing, or by a signal (the end check throwing),
+// the program on its way out. A short job fits the pipe and waits at the
+// spooler's end; a long one (beyond any pipe's capacity) is stuck in the
+// write.
+TEST_F(printer_test, a_spooler_that_never_answers_is_ended_with_its_group) {
+  const struct {
+    const char* what;
+    std::size_t job_bytes;
+    bool signal;
+  } cases[] = {
+      {"time-out, the job in the pipe", 10, false},
+      {"time-out, the job stuck in the write", std::size_t{4} << 20, false},
+      {"signal, the job in the pipe", 10, true},
+      {"signal, the job stuck in the write", std::size_t{4} << 20, true},
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir_ / "pids");
     console::printer p;
     p.set_spooler(silent_spooler());
-    p.set_timeout(0.3);
-    p.print_text(std::string(job_bytes, 'x'), true);
+    p.set_timeout(c.signal ? 30 : 0.3);
+    p.print_text(std::string(c.job_bytes, 'x'), true);
+    // The signal comes once the spooler has started its child.
+    const auto check_end = [&] {
+      if (c.signal && spooler_pids().size() == 2) throw console::terminated(SIGTERM);
+    };
     try {
-      p.finish();
-      ADD_FAILURE() << job_bytes << " bytes: the job was taken";
+      p.finish(check_end);
+      ADD_FAILURE() << c.what << ": the job was taken";
     } catch (const console::failure& f) {
-      EXPECT_EQ(console::failure_printer_missing, f.number) << job_bytes << " bytes";
+      EXPECT_FALSE(c.signal) << c.what << ": " << f.what();
+      EXPECT_EQ(console::failure_printer_missing, f.number) << c.what;
+    } catch (const console::terminated& t) {
+      EXPECT_TRUE(c.signal) << c.what;
+      EXPECT_EQ(SIGTERM, t.signal) << c.what;
     }
     const std::vector<pid_t> pids = spooler_pids();
-    ASSERT_EQ(2u, pids.size()) << job_bytes << " bytes";
-    EXPECT_FALSE(running(pids[0])) << job_bytes << " bytes: the spooler";
-    EXPECT_TRUE(ends_soon(pids[1])) << job_bytes << " bytes: the spooler's child";
+    ASSERT_EQ(2u, pids.size()) << c.what;
+    EXPECT_FALSE(running(pids[0])) << c.what << ": the spooler";
+    EXPECT_TRUE(ends_soon(pids[1])) << c.what << ": the spooler's child";
   }
-}
-
-TEST_F(printer_test, the_end_check_ends_the_wait) {
-  console::printer p;
-  p.set_spooler(silent_spooler());
-  p.set_timeout(30);
-  p.print_text("x", true);
-  EXPECT_THROW(p.finish([] { throw console::terminated(SIGTERM); }), console::terminated);
 }
 
 TEST(printer, the_time_out_from_the_environment_is_a_number_of_seconds_above_0) {

@@ -2,15 +2,18 @@
 # A print spooler that never answers does not freeze verozi: past the
 # time-out (CONSOLE_PRINT_TIMEOUT) the spooler is ended and "Skrivaren ej
 # klar!" shown, and SIGTERM while it waits ends the program with the
-# recovery file, as anywhere else. The spooler is a stand-in `lp` on PATH
-# that takes nothing and sleeps.
+# recovery file, as anywhere else. Either way the spooler and what it started
+# are ended, not left hanging for ever. The spooler is a stand-in `lp` on
+# PATH that takes nothing and waits on a child of its own.
 set -euo pipefail
 verozi="$BUILD_DIR/verozi/verozi"
 work="$(mktemp -d /tmp/print-timeout.XXXXXX)"
 sock="$work/tmux.sock"
 cleanup() {
   tmux -S "$sock" kill-server 2>/dev/null || true
-  [ -s "$work/lp.pid" ] && kill -KILL "$(cat "$work/lp.pid")" 2>/dev/null
+  for pid in "$work/lp.pid" "$work/lp-child.pid"; do
+    [ -s "$pid" ] && kill -KILL "$(cat "$pid")" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -20,18 +23,28 @@ cat >"$work/bin/lp" <<EOF
 #!/bin/sh
 echo \$PPID > "$work/verozi.pid"
 echo \$\$ > "$work/lp.pid"
-exec sleep 300
+sleep 300 &
+echo \$! > "$work/lp-child.pid"
+wait
 EOF
 chmod +x "$work/bin/lp"
 
 # shellcheck source=tmux.bash
 source "$(dirname "${BASH_SOURCE[0]}")/tmux.bash"
-gone() { ! kill -0 "$1" 2>/dev/null; }
+# Ended, or a zombie on its way to being reaped, within 5 s.
+gone() {
+  for _ in $(seq 100); do
+    kill -0 "$1" 2>/dev/null || return 0
+    [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
 
 # verozi in tmux with the stand-in spooler, a pair typed in, and "Skriva ut"
 # answered up to the spooler's start.
 print_one_pair() {  # extra environment for verozi
-  rm -f "$work/lp.pid" "$work/verozi.pid" "$work/status"
+  rm -f "$work/lp.pid" "$work/lp-child.pid" "$work/verozi.pid" "$work/status"
   tmux -S "$sock" new-session -d -s T -x 80 -y 25 -c "$work" \
     "env -u CONSOLE_PRINT_TIMEOUT PATH='$work/bin':\"\$PATH\" TERM=xterm-256color $* sh -c '$verozi 2>\"$work/err\"; echo \$? > \"$work/status\"'; sleep 60"
   wait_for "F10 Förhör"
@@ -49,13 +62,14 @@ print_one_pair() {  # extra environment for verozi
   tmux -S "$sock" send-keys -t T Enter
   wait_for "Är skrivaren klar"
   tmux -S "$sock" send-keys -t T j
-  wait_file "$work/lp.pid"
+  wait_file "$work/lp-child.pid"
 }
 
 # Past the time-out: the message, the spooler ended, and the program goes on.
 print_one_pair CONSOLE_PRINT_TIMEOUT=0.5
 wait_for "Skrivaren ej klar! Tryck Enter."
 gone "$(cat "$work/lp.pid")" || { echo "the spooler still runs after the time-out"; exit 1; }
+gone "$(cat "$work/lp-child.pid")" || { echo "the spooler's child still runs after the time-out"; exit 1; }
 tmux -S "$sock" send-keys -t T Enter
 wait_for "F10 Förhör"
 wait_for "Antal:    1"
@@ -72,5 +86,7 @@ for _ in $(seq 100); do [ -s "$work/status" ] && break; sleep 0.05; done
 [ "$(cat "$work/status")" = 143 ] || { echo "status $(cat "$work/status") after SIGTERM"; exit 1; }
 printf '"HUND","DOG",0,0\r\n' | cmp - "$work/verozi.save" \
   || { echo "no recovery file with the pair"; cat "$work/err"; exit 1; }
-echo "SIGTERM during the wait: ended with the recovery file"
+gone "$(cat "$work/lp.pid")" || { echo "the spooler still runs after SIGTERM"; exit 1; }
+gone "$(cat "$work/lp-child.pid")" || { echo "the spooler's child still runs after SIGTERM"; exit 1; }
+echo "SIGTERM during the wait: ended with the recovery file and the spooler"
 echo "terminal print timeout: 1 passed, 0 failed"
