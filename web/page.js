@@ -3,6 +3,11 @@
 // beside it, its files and its printouts. The web host of the console
 // (console/hosts/web) calls the Module.vn* functions made here.
 //
+// What only one page has (verozi's lists, in lists.js) joins as a part
+// (window.vnPage.addPart): an object whose functions the page calls at the
+// moments they are named for: preRun (before the program starts),
+// started, sleeping (each time the program waits), leaving (the page goes).
+//
 // The program runs only while it handles a key or a moment it waited for;
 // in between it sleeps in Module.vnSleep, with a timer only when it waits
 // for a time, so that a page waiting for a key does nothing at all.
@@ -45,6 +50,11 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     const line = document.createElement('div');
     line.textContent = text;
     messages.appendChild(line);
+  }
+
+  const parts = [];
+  function each(moment) {
+    for (const part of parts) if (part[moment]) part[moment]();
   }
 
   // --- the picture ---------------------------------------------------------
@@ -154,8 +164,11 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     const b = document.getElementById(id);
     if (!b) return;
     b.addEventListener('click', () => {
-      action();
-      canvas.focus();
+      try {
+        action();
+      } finally {
+        canvas.focus();
+      }
     });
   }
 
@@ -167,8 +180,9 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     wakeProgram();
   });
   canvas.addEventListener('pointerdown', () => canvas.focus());
-  window.addEventListener('resize', fit);
-  document.addEventListener('fullscreenchange', fit);
+  // The space changes with the window and with the bar above it (a message,
+  // buttons wrapping onto a second line): the screen follows it either way.
+  new ResizeObserver(fit).observe(stage);
 
   // --- sound and printing ---------------------------------------------------
 
@@ -195,141 +209,6 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     setTimeout(() => window.print(), 0);
   }
 
-  // --- verozi's files in the browser's storage -----------------------------
-
-  const folder = '/listor';
-  let filesChanged = false;
-  let saving = false;
-  // Lists written since the folder was last stored: what a closing page
-  // still has to keep.
-  const unstored = new Set();
-  const pendingKey = 'verozi-list:';
-
-  function saveFiles() {
-    if (program !== 'verozi' || !filesChanged || saving) return;
-    filesChanged = false;
-    saving = true;
-    const storing = new Set(unstored);
-    FS.syncfs(false, (error) => {
-      saving = false;
-      if (error) tell('Listorna kunde inte sparas i webbläsarens lagring.');
-      else for (const name of storing) unstored.delete(name);
-      showLists();
-      saveFiles();
-    });
-  }
-
-  function listNames() {
-    return FS.readdir(folder).filter((name) => name !== '.' && name !== '..' &&
-                                               FS.isFile(FS.stat(folder + '/' + name).mode)).sort();
-  }
-
-  function showLists() {
-    const choice = document.getElementById('lists');
-    if (!choice) return;
-    const chosen = choice.value;
-    choice.textContent = '';
-    for (const name of listNames()) {
-      const option = document.createElement('option');
-      option.value = option.textContent = name;
-      choice.appendChild(option);
-    }
-    if (listNames().includes(chosen)) choice.value = chosen;
-  }
-
-  // Every change to the folder goes through these. verozi flushes what it
-  // saves (fsync), which stores the folder at once and waits for it; other
-  // changes are stored at the program's next sleep.
-  function noteChanges() {
-    const whole = (p) => (p.startsWith('/') ? p : FS.cwd() + '/' + p);
-    for (const name of ['write', 'rename', 'unlink', 'mkdir', 'rmdir']) {
-      const original = FS[name];
-      FS[name] = function (first, second) {
-        filesChanged = true;
-        if (name === 'write' && first.path) unstored.add(whole(first.path));
-        if (name === 'rename') unstored.add(whole(second));
-        return original.apply(this, arguments);
-      };
-    }
-  }
-
-  // The browser's storage is written in the background, which a closing page
-  // may not live to finish: what it has not stored yet (a recovery file
-  // written as the page goes) is kept at once in the page's small synchronous
-  // storage, and put into the folder at the next start.
-  function keepUnstored() {
-    for (const file of unstored) {
-      const name = file.split('/').pop();
-      try {
-        if (!file.startsWith(folder + '/') || !FS.analyzePath(file).exists) continue;
-        localStorage.setItem(pendingKey + name, btoa(String.fromCharCode(...FS.readFile(file))));
-      } catch (e) {
-        // No room or no storage: the background write is all there is.
-      }
-    }
-  }
-
-  function takeKept() {
-    for (let i = localStorage.length - 1; i >= 0; --i) {
-      const key = localStorage.key(i);
-      if (!key || !key.startsWith(pendingKey)) continue;
-      const bytes = Uint8Array.from(atob(localStorage.getItem(key)), (c) => c.charCodeAt(0));
-      FS.writeFile(folder + '/' + key.slice(pendingKey.length), bytes);
-      localStorage.removeItem(key);
-      filesChanged = true;
-    }
-  }
-
-  function setUpFiles() {
-    FS.mkdir(folder);
-    FS.mount(IDBFS, {}, folder);
-    Module.addRunDependency('lists');
-    FS.syncfs(true, (error) => {
-      if (error) tell('Webbläsarens lagring går inte att läsa: listorna sparas bara tills sidan stängs.');
-      // First use: the example lists are there to load.
-      if (listNames().length === 0) {
-        for (const name of FS.readdir('/exempel')) {
-          if (name === '.' || name === '..') continue;
-          FS.writeFile(folder + '/' + name, FS.readFile('/exempel/' + name));
-        }
-        filesChanged = true;
-      }
-      try {
-        takeKept();
-      } catch (e) {
-        tell('En lista som sparades när sidan stängdes kunde inte läsas.');
-      }
-      FS.chdir(folder);
-      noteChanges();
-      showLists();
-      Module.removeRunDependency('lists');
-    });
-  }
-
-  const upload = document.getElementById('upload');
-  if (upload) {
-    button('upload-button', () => upload.click());
-    upload.addEventListener('change', async () => {
-      for (const file of upload.files) {
-        const name = file.name.replace(/[\/\\]/g, '_');
-        if (listNames().includes(name) &&
-            !confirm('Det finns redan en lista som heter ' + name + '. Vill du ersätta den?')) continue;
-        FS.writeFile(folder + '/' + name, new Uint8Array(await file.arrayBuffer()));
-        filesChanged = true;
-        say(name + ' finns nu bland listorna: hämta den med F2 och Hämta.');
-      }
-      upload.value = '';
-      saveFiles();
-      showLists();
-      canvas.focus();
-    });
-    button('download-button', () => {
-      const name = document.getElementById('lists').value;
-      if (!name) return;
-      download(new Blob([FS.readFile(folder + '/' + name)], { type: 'text/plain' }), name);
-    });
-  }
-
   // --- leaving the page ------------------------------------------------------
 
   // Leaving asks the program to close, as a window's close button does: with
@@ -345,13 +224,17 @@ var Module; // read by the program's loader (verozi.js, numra.js)
       event.returnValue = '';
     }
   });
+  // A page the browser brings back from its back-forward cache had its
+  // program ended when it was left: it starts afresh.
+  window.addEventListener('pageshow', (event) => {
+    if (event.persisted) location.reload();
+  });
   window.addEventListener('pagehide', () => {
     if (running) {
       Module._vn_hang_up();
       wakeProgram();
     }
-    if (program === 'verozi') keepUnstored();
-    saveFiles();
+    each('leaving');
   });
 
   // --- the program -----------------------------------------------------------
@@ -360,16 +243,18 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     preRun: [() => {
       const clock = params.get('clock');
       if (clock) Module.ENV.CONSOLE_CLOCK = clock;
-      if (program === 'verozi') setUpFiles();
-      else FS.chdir('/' + program);
+      // numra's files are in a folder of its own name.
+      if (FS.analyzePath('/' + program).exists) FS.chdir('/' + program);
+      each('preRun');
     }],
     onRuntimeInitialized: () => {
       running = true;
       say('');
+      each('started');
     },
     vnProgramEnded: () => {
       running = false;
-      saveFiles();
+      each('sleeping');
       say('Programmet har avslutats. Ladda om sidan för att starta det igen.');
     },
     onAbort: (what) => {
@@ -381,7 +266,7 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     vnSleep: (ms, wake) => {
       pendingWake = wake;
       if (ms >= 0) timer = setTimeout(wakeProgram, ms);
-      saveFiles();
+      each('sleeping');
     },
     vnShowPicture: (rgba, x0, y0, x1, y1) => {
       const row = W * 4;
@@ -401,6 +286,17 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     },
     vnBeep: beep,
     vnPrint: printPage,
+  };
+
+  // What the parts of a page use of it.
+  window.vnPage = {
+    program,
+    say,
+    tell,
+    download,
+    button,
+    focusScreen: () => canvas.focus(),
+    addPart: (part) => parts.push(part),
   };
 
   say('Laddar ' + program + ' …');

@@ -3,6 +3,12 @@
 // headless host draws for the same key script: both hosts present the same
 // screen model through the same picture, so they must agree exactly.
 //
+// The lists' storage is driven on the paths a pupil takes: names that did
+// not exist before, names that lead out of the folder, two tabs on one
+// storage, a storage that is full (a browser whose profile lies on a small
+// tmpfs), a visit without the network after one with it, and a page the
+// browser brings back from its back-forward cache.
+//
 // Also measured and printed: the time from page load to the first screen,
 // the page's CPU while the program waits for a key, and the size of the
 // files each page loads as a server sends them (gzip).
@@ -12,7 +18,7 @@
 // the pictures of a failure). Exit 77 when the site was not built.
 'use strict';
 
-const { execFileSync } = require('node:child_process');
+const { execFile, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
@@ -45,7 +51,7 @@ function check(name, ok, detail = '') {
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
                 '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 
-function serve() {
+function serve({ cache = false } = {}) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
     const file = path.join(site, path.normalize(name));
@@ -55,7 +61,7 @@ function serve() {
       return;
     }
     response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                              'Cache-Control': 'no-store' });
+                              'Cache-Control': cache ? 'no-cache' : 'no-store' });
     response.end(fs.readFileSync(file));
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
@@ -85,10 +91,9 @@ const keyNames = { Esc: 'Escape', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'Arrow
                    PgUp: 'PageUp', PgDn: 'PageDown', Del: 'Delete', Ins: 'Insert' };
 
 // Runs a program on the headless host in `folder`: the snapshots' pictures
-// land in folder/pictures.
+// land in folder/pictures, or in `pictures`.
 // A run ended by a hang-up ("signal HUP") ends with status 129, as it should.
-function headless(program, folder, script, env = {}) {
-  const pictures = path.join(folder, 'pictures');
+function headless(program, folder, script, env = {}, pictures = path.join(folder, 'pictures')) {
   fs.mkdirSync(pictures, { recursive: true });
   try {
     execFileSync(program, [], {
@@ -435,19 +440,371 @@ async function numra(browser, base, sizes) {
   await context.close();
 }
 
+// --- the lists' storage --------------------------------------------------------
+
+const examples = path.join(__dirname, '..', '..', 'examples');
+const clock = { CONSOLE_CLOCK: '10:00:00' };
+const erase = (n) => Array(n).fill('Backspace').join(' ');
+// Two pairs typed in (capitals are on at the start, as in the field).
+const typed = 'F6 "hund" Enter "dog" Enter "n" "katt" Enter "cat" Enter "n" Esc';
+
+// A folder for the headless host as the page's storage starts: the examples.
+function exampleFolder(prefix, where = out) {
+  const folder = fs.mkdtempSync(path.join(where, prefix));
+  for (const name of fs.readdirSync(examples).filter((n) => n.endsWith('.txt')))
+    fs.copyFileSync(path.join(examples, name), path.join(folder, name));
+  return folder;
+}
+
+// The lists in a folder, by name (the recovery files and pictures left out).
+function folderLists(folder) {
+  const lists = {};
+  for (const name of fs.readdirSync(folder))
+    if (fs.statSync(path.join(folder, name)).isFile()) lists[name] = fs.readFileSync(path.join(folder, name)).toString('latin1');
+  return lists;
+}
+
+async function openVerozi(context, base, { width = 1024, height = 800, before } = {}) {
+  const page = await context.newPage();
+  await page.setViewport({ width, height });
+  page.on('dialog', (dialog) => dialog.accept());
+  // What the page hands to the browser to download, kept to be looked at.
+  await page.evaluateOnNewDocument(() => {
+    window.vnDownloads = [];
+    const click = HTMLAnchorElement.prototype.click;
+    HTMLAnchorElement.prototype.click = function () {
+      window.vnDownloads.push({ name: this.download, url: this.href });
+      if (!this.href.startsWith('blob:')) click.call(this);
+    };
+  });
+  if (before) await page.evaluateOnNewDocument(before);
+  await page.goto(`${base}/verozi.html?clock=10:00:00`);
+  await firstScreenSeconds(page);
+  await page.focus('#screen');
+  return page;
+}
+
+// The list "Ladda ner listan" downloads now: its name and its bytes.
+async function downloaded(page) {
+  await page.click('#download-button');
+  return page.evaluate(async () => {
+    const last = window.vnDownloads[window.vnDownloads.length - 1];
+    if (!last) return null;
+    const bytes = new Uint8Array(await (await fetch(last.url)).arrayBuffer());
+    return { name: last.name, text: String.fromCharCode(...bytes) };
+  });
+}
+
+// What the browser's storage holds for the page, read from IndexedDB itself.
+async function storedLists(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const opening = indexedDB.open('/listor', 21);
+    opening.onerror = () => reject(opening.error);
+    opening.onsuccess = () => {
+      const lists = {};
+      const t = opening.result.transaction('FILE_DATA', 'readonly');
+      t.objectStore('FILE_DATA').openCursor().onsuccess = (event) => {
+        const cursor = event.target.result;
+        if (!cursor) return;
+        const name = cursor.key.replace('/listor/', '');
+        if (cursor.value.contents && !name.startsWith('.')) lists[name] = String.fromCharCode(...cursor.value.contents);
+        cursor.continue();
+      };
+      t.oncomplete = () => {
+        opening.result.close();
+        resolve(lists);
+      };
+    };
+  }));
+}
+
+function sameLists(got, want) {
+  const names = [...new Set([...Object.keys(got), ...Object.keys(want)])].sort();
+  const differ = names.filter((n) => got[n] !== want[n]);
+  return differ.length ? 'these differ: ' + differ.join(' ') : '';
+}
+
+async function until(condition, timeoutMs = 5000) {
+  for (const end = Date.now() + timeoutMs; Date.now() < end;) {
+    if (await condition()) return true;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  return condition();
+}
+
+// A list typed in is saved under a name that was not there, loaded, grown
+// and saved over, downloaded; after a reload it is loaded and saved again.
+async function newNames(browser, base) {
+  const folder = exampleFolder('names-');
+  // The File menu opens on the item chosen last.
+  const first = `${typed} F2 Down Enter "ny.txt" Enter snapshot new_saved F2 Up Enter "ny.txt" Enter snapshot new_loaded ` +
+                'F6 "mus" Enter "mouse" Enter "n" Esc F2 Down Enter Enter snapshot new_saved_over';
+  const second = 'F2 Enter "ny.txt" Enter snapshot new_reloaded F6 "ko" Enter "cow" Enter "n" Esc ' +
+                 'F2 Down Enter Enter snapshot new_saved_again';
+  const pictures = headless(process.env.VEROZI, folder, first, clock);
+  const afterFirst = fs.readFileSync(path.join(folder, 'NY.TXT'), 'latin1');
+  headless(process.env.VEROZI, folder, second, clock);
+  const afterSecond = fs.readFileSync(path.join(folder, 'NY.TXT'), 'latin1');
+
+  const context = await browser.createBrowserContext();
+  const page = await openVerozi(context, base);
+  await play(page, first, pictures, 'new names');
+  let got = await downloaded(page);
+  check('new names: "Ladda ner listan" offers the list saved last, as saved',
+        got && got.name === 'NY.TXT' && got.text === afterFirst, got ? got.name : 'nothing downloaded');
+  check('new names: the screen keeps the keys after a download', !(await showing(page, path.join(pictures, 'new_saved_over.png'), 2000)));
+  await page.reload();
+  await firstScreenSeconds(page);
+  await page.focus('#screen');
+  await play(page, second, pictures, 'new names after a reload');
+  got = await downloaded(page);
+  check('new names: after a reload the list saved again downloads as saved',
+        got && got.name === 'NY.TXT' && got.text === afterSecond, got ? got.name : 'nothing downloaded');
+  const stored = await storedLists(page);
+  check('new names: the storage holds the list as the headless host wrote it', stored['NY.TXT'] === afterSecond,
+        Object.keys(stored).join(' '));
+  await context.close();
+}
+
+// Names that lead out of the folder are refused as a folder that is not
+// there is: the headless host's screens of a/b.txt, where there is no a.
+async function namesOutside(browser, base) {
+  const folder = exampleFolder('outside-');
+  const names = ['/X.TXT', '../Y.TXT', 'a/b.txt'];
+  const script = (list) => 'F2 Enter "svenska-engelska.txt" Enter ' +
+    list.map((n, i) => `F2 Down Enter ${erase(20)} "${n}" Enter snapshot refused_save_${i} Enter ` +
+                       `F2 Up Enter "${n}" Enter snapshot refused_load_${i} Enter`).join(' ');
+  const pictures = headless(process.env.VEROZI, folder, script(names.map(() => 'a/b.txt')), clock);
+  const context = await browser.createBrowserContext();
+  const page = await openVerozi(context, base);
+  await play(page, script(names), pictures, 'names outside the folder');
+  const written = await page.evaluate(() => ['/X.TXT', '/Y.TXT', '/a'].filter((p) => FS.analyzePath(p).exists));
+  check('names outside the folder: nothing is written outside it', written.length === 0, written.join(' '));
+  await context.close();
+}
+
+// Tab B is opened first; tab A saves over one list and brings in another;
+// B then saves a third and loads A's save: the storage keeps all three.
+async function twoTabs(browser, base) {
+  const folder = exampleFolder('tabs-');
+  const a = 'F2 Enter "multiplikation.txt" Enter F2 Down Enter ' + erase(18) + ' "svenska-tyska.txt" Enter snapshot tab_a_saved';
+  const b = 'F2 Enter "huvudstader.txt" Enter F2 Down Enter ' + erase(15) + ' "tredje.txt" Enter snapshot tab_b_saved ' +
+            'F2 Up Enter "svenska-tyska.txt" Enter snapshot tab_b_loaded';
+  const pictures = headless(process.env.VEROZI, folder, a, clock);
+  headless(process.env.VEROZI, folder, b, clock);
+  const upload = path.join(out, 'tabs-upload');
+  fs.mkdirSync(upload, { recursive: true });
+  fs.writeFileSync(path.join(upload, 'inlagd.txt'), list, 'latin1');
+  fs.copyFileSync(path.join(upload, 'inlagd.txt'), path.join(folder, 'inlagd.txt'));
+  const want = folderLists(folder);
+  const readOnly = headless(process.env.VEROZI, exampleFolder('read-only-'),
+                            'F2 Enter "svenska-engelska.txt" Enter F2 Down Enter ' + erase(20) + ' "a/b.txt" Enter snapshot refused', clock);
+
+  const context = await browser.createBrowserContext();
+  const tabB = await openVerozi(context, base);
+  const tabA = await openVerozi(context, base);
+  await play(tabA, a, pictures, 'tab A');
+  await (await tabA.$('#upload')).uploadFile(path.join(upload, 'inlagd.txt'));
+  await until(async () => (await tabA.$eval('#status', (e) => e.textContent)).includes('inlagd.txt'));
+  await play(tabB, b, pictures, 'tab B');
+  const heard = await until(async () => (await tabB.$$eval('#lists option', (o) => o.map((x) => x.value))).includes('inlagd.txt'));
+  check('two tabs: tab B lists what tab A brought in', heard);
+  const stored = await storedLists(tabB);
+  const differ = sameLists(stored, want);
+  check('two tabs: the storage holds both tabs\' saves and the list brought in', !differ, differ);
+
+  // A tab that cannot hear the others only reads, and says so.
+  const tabC = await openVerozi(context, base, { before: () => { delete window.BroadcastChannel; } });
+  const told = await tabC.$eval('#messages', (e) => e.textContent);
+  check('two tabs: a tab that cannot keep in step says it only reads', told.includes('inte sparas'), told);
+  await play(tabC, 'F2 Enter "svenska-engelska.txt" Enter F2 Down Enter ' + erase(20) + ' "c.txt" Enter snapshot refused',
+             readOnly, 'a tab that only reads');
+  check('two tabs: the tab that only reads changed nothing', !sameLists(await storedLists(tabB), want));
+  await context.close();
+}
+
+// The screen whole in the space around it, at two sizes, after a message
+// that makes the bar above it taller; the screenshots are kept to be looked at.
+async function layout(browser, base) {
+  const folder = exampleFolder('layout-');
+  const pictures = headless(process.env.VEROZI, folder, 'snapshot main', clock);
+  const upload = path.join(out, 'layout-upload');
+  fs.mkdirSync(upload, { recursive: true });
+  fs.writeFileSync(path.join(upload, 'en-lista-med-ett-ganska-langt-namn.txt'), list, 'latin1');
+  const context = await browser.createBrowserContext();
+  const page = await openVerozi(context, base, { width: 1024, height: 600 });
+  for (const [width, height] of [[1024, 600], [800, 600]]) {
+    await page.setViewport({ width, height });
+    await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+    await (await page.$('#upload')).uploadFile(path.join(upload, 'en-lista-med-ett-ganska-langt-namn.txt'));
+    await until(async () => (await page.$eval('#status', (e) => e.textContent)).includes('finns nu'));
+    // The size follows the space in the next frame or two.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const room = await page.evaluate(() => {
+      const c = document.getElementById('screen').getBoundingClientRect();
+      const s = document.getElementById('stage').getBoundingClientRect();
+      return { screen: [c.left, c.top, c.right, c.bottom].map(Math.round), stage: [s.left, s.top, s.right, s.bottom].map(Math.round),
+               inside: c.left >= s.left - 0.5 && c.top >= s.top - 0.5 && c.right <= s.right + 0.5 && c.bottom <= s.bottom + 0.5 &&
+                       c.bottom <= innerHeight + 0.5 };
+    });
+    const shot = path.join(out, `verozi-${width}x${height}.png`);
+    await page.screenshot({ path: shot });
+    check(`layout: at ${width} x ${height} after a message the whole screen is in its space (${shot})`, room.inside,
+          `screen ${room.screen}, space ${room.stage}`);
+  }
+  check('layout: the screen still shows the main screen whole', !(await showing(page, path.join(pictures, 'main.png'), 2000)));
+  await context.close();
+}
+
+// A server of their own, without no-store: the back-forward cache keeps only
+// pages that may be cached, and the network goes away in the end.
+async function offlineAndBack(browser) {
+  const folder = exampleFolder('offline-');
+  const pictures = headless(process.env.VEROZI, folder, 'snapshot main F2 snapshot menu', clock);
+  const server = await serve({ cache: true });
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const context = await browser.createBrowserContext();
+  const page = await openVerozi(context, base, {
+    before: () => window.addEventListener('pageshow', (event) => {
+      if (event.persisted) sessionStorage.setItem('cameBack', '1');
+    }),
+  });
+  await page.goto(`${base}/index.html`);
+  await page.goBack();
+  await firstScreenSeconds(page).catch(() => {});
+  await page.focus('#screen');
+  const cameBack = await page.evaluate(() => sessionStorage.getItem('cameBack') === '1');
+  const back = await showing(page, path.join(pictures, 'main.png'), 5000);
+  await page.keyboard.press('F2');
+  const backMenu = await showing(page, path.join(pictures, 'menu.png'), 5000);
+  check(`back: the page the browser brings back runs its program afresh${cameBack ? ' (from the back-forward cache)' : ''}`,
+        !back && !backMenu, back || backMenu);
+
+  // One visit is enough: the files are kept before the page needs them again.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await new Promise((resolve) => server.close(resolve) || server.closeAllConnections());
+  await page.goto(`${base}/verozi.html?clock=10:00:00`, { timeout: 10000 }).catch(() => {});
+  let offline = 'no first screen';
+  if (await firstScreenSeconds(page).then(() => true, () => false)) {
+    await page.focus('#screen');
+    offline = await showing(page, path.join(pictures, 'main.png'), 5000);
+    await page.keyboard.press('F2');
+    offline = offline || await showing(page, path.join(pictures, 'menu.png'), 5000);
+  }
+  check('offline: after one visit the page works without the server', !offline, offline);
+  await context.close();
+}
+
+// A browser whose profile lies on a small tmpfs, filled up: a save that the
+// storage cannot take is a failed save on verozi's screen, as on the headless
+// host whose folder is on the same full tmpfs, and the list stays unsaved.
+async function fullStorage(base) {
+  const disk = fs.mkdtempSync('/tmp/verozi-full-');
+  try {
+    execFileSync('mount', ['-t', 'tmpfs', '-o', 'size=40m', 'tmpfs', disk], { stdio: 'ignore' });
+  } catch (e) {
+    console.log('web pages: a tmpfs cannot be mounted here (it takes root); the full storage is left out');
+    fs.rmdirSync(disk);
+    return;
+  }
+  let browser;
+  try {
+    const folder = exampleFolder('full-', disk);
+    const roomy = exampleFolder('roomy-');
+    const edit = 'F2 Enter "svenska-engelska.txt" Enter F6 "mus" Enter "mouse" Enter "n" Esc';
+    const save = `F2 Down Enter ${erase(20)} "full.txt" Enter`;
+    const refused = `${edit} ${save} snapshot full_refused Enter F2 Up Enter snapshot full_guard "n"`;
+    const saved = `${edit} ${save} snapshot full_saved`;
+    const savedPictures = headless(process.env.VEROZI, roomy, saved, clock);
+    browser = await puppeteer.launch({
+      executablePath: '/usr/bin/chromium', headless: true, userDataDir: path.join(disk, 'profile'),
+      args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+    });
+    const page = await openVerozi(browser.defaultBrowserContext(), base);
+    await until(async () => Object.keys(await storedLists(page)).length === 4);
+    const filler = path.join(disk, 'filler');
+    const fd = fs.openSync(filler, 'w');
+    for (const size of [1 << 20, 1 << 12, 1]) {
+      const block = Buffer.alloc(size);
+      try {
+        for (;;) fs.writeSync(fd, block);
+      } catch (e) {
+        // ENOSPC: on to smaller blocks.
+      }
+    }
+    fs.closeSync(fd);
+    // Its pictures go where there is room.
+    const refusedPictures = headless(process.env.VEROZI, folder, refused, clock, fs.mkdtempSync(path.join(out, 'full-')));
+    await play(page, refused, refusedPictures, 'full storage');
+    check('full storage: the list refused is not in the storage', !('FULL.TXT' in (await storedLists(page).catch(() => ({})))));
+    fs.rmSync(filler);
+    await play(page, save + ' snapshot full_saved', savedPictures, 'full storage with room again');
+    const stored = await storedLists(page);
+    check('full storage: with room again the list is saved as the headless host saves it',
+          stored['FULL.TXT'] === fs.readFileSync(path.join(roomy, 'FULL.TXT'), 'latin1'), Object.keys(stored).join(' '));
+  } finally {
+    if (browser) await browser.close();
+    execFileSync('umount', [disk]);
+    fs.rmdirSync(disk);
+  }
+}
+
+// ./run web on a port that is taken says so, and how to choose another.
+async function portTaken(server) {
+  const port = server.address().port;
+  const run = path.join(__dirname, '..', '..', 'run');
+  const said = await new Promise((resolve) => {
+    execFile(run, ['web', '--', String(port)], { timeout: 20000 }, (error, stdout, stderr) =>
+      resolve({ status: error ? error.code : 0, text: stdout + stderr }));
+  });
+  check('./run web: a port that is taken is said, with how to choose another',
+        said.status === 1 && said.text.includes(`${port}`) && said.text.includes('./run web --') && !said.text.includes('Traceback'),
+        said.text.trim());
+}
+
+function launch(args = []) {
+  return puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage', ...args],
+  });
+}
+
+// A group of checks that ends in a failed check, not in an exception that
+// stops the others.
+// WEB_PAGES_ONLY=NAME runs only the groups whose names hold NAME.
+async function group(name, work) {
+  if (process.env.WEB_PAGES_ONLY && !name.includes(process.env.WEB_PAGES_ONLY)) return;
+  try {
+    await work();
+  } catch (e) {
+    check(`${name} ran to the end`, false, e.stack || String(e));
+  }
+}
+
 (async () => {
   const server = await serve();
   const base = `http://127.0.0.1:${server.address().port}`;
-  const browser = await puppeteer.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
-  });
+  // The measured pages each have a browser of their own, so that the
+  // browser's CPU is theirs alone; the rest run side by side in a third.
+  const browsers = await Promise.all([launch(), launch(), launch()]);
+  const [measured, animated, others] = browsers;
   const sizes = {};
   try {
-    await verozi(browser, base, sizes);
-    await pageKeys(browser, base);
-    await numra(browser, base, sizes);
+    await Promise.all([
+      group('verozi', async () => {
+        await verozi(measured, base, sizes);
+        await pageKeys(measured, base);
+      }),
+      group('numra', () => numra(animated, base, sizes)),
+      group('new names', () => newNames(others, base)),
+      group('names outside the folder', () => namesOutside(others, base)),
+      group('two tabs', () => twoTabs(others, base)),
+      group('layout', () => layout(others, base)),
+      group('offline and back', () => offlineAndBack(others)),
+      group('full storage', () => fullStorage(base)),
+      group('./run web', () => portTaken(server)),
+    ]);
     let total = 0;
     for (const [program, files] of Object.entries(sizes)) {
       const bytes = [...files].reduce((sum, f) => sum + gzipSize(path.join(site, f)), 0);
@@ -456,10 +813,8 @@ async function numra(browser, base, sizes) {
                   `(${[...files].sort().join(' ')})`);
     }
     console.log(`measured: both pages together ${(total / 1e6).toFixed(2)} MB gzip-compressed`);
-  } catch (e) {
-    check('the pages ran to the end', false, e.stack || String(e));
   } finally {
-    await browser.close();
+    await Promise.all(browsers.map((b) => b.close()));
     server.close();
   }
   console.log(`web pages: ${results.passed} passed, ${results.failed} failed`);

@@ -1,6 +1,8 @@
 // In a browser there is one host, whatever the program prefers, and no
 // teaching layer: speed and recordings are the desktop hosts' (the recorder
 // needs giflib, which is not built for the browser).
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -31,6 +33,10 @@ double start_time_of_day() {
 bool take_teaching_option(int, char**, int&, host_choice&) { return false; }
 
 std::unique_ptr<host> make_host(host_choice) {
+  // Emscripten starts with a umask that leaves a new file no permission at
+  // all, so a list saved under a new name could not be read back; a page
+  // creates files as a desktop session does.
+  ::umask(022);
   web::web_options options;
   options.start_time_of_day_s = start_time_of_day();
   return web::make_web_host(options);
