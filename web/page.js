@@ -115,21 +115,52 @@ var Module; // read by the program's loader (verozi.js, numra.js)
   }
 
   // Kinds of key the host gives back (web_keys.h): what the page does itself.
-  const PROGRAM_KEY = 1, FULLSCREEN = 2, SCREENSHOT = 3, PAUSE = 4;
+  const PROGRAM_KEY = 1, FULLSCREEN = 2, SCREENSHOT = 3, PAUSE = 4, LEAVE_SCREEN = 5;
 
-  canvas.addEventListener('keydown', (event) => {
-    if (!running) return;
+  function hostKind(event) {
     const modifiers = (event.altKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.shiftKey ? 4 : 0) |
                       (event.metaKey ? 8 : 0);
     const key = cString(event.key), code = cString(event.code);
     const kind = Module._vn_key_down(key, code, modifiers);
     Module._free(key);
     Module._free(code);
-    if (kind === 0) return; // the browser's
-    event.preventDefault();
+    return kind;
+  }
+
+  // The keys a control of the page acts on itself: Tab moves on from any of
+  // them, Enter and Space press a button or follow a link, and the list box
+  // chooses with its arrows and letters. The rest are the program's.
+  function keptByControl(target, event) {
+    if (event.key === 'Tab') return true;
+    if ((event.key === 'Enter' || event.key === ' ') && !event.ctrlKey && !event.altKey) return true;
+    return target.tagName === 'SELECT' && (/^(Arrow|Page|Home$|End$)/.test(event.key) || event.key.length === 1);
+  }
+
+  function leaveScreen() {
+    const first = document.querySelector('header a, header button, header select');
+    if (first) first.focus();
+  }
+
+  function doKind(kind) {
     if (kind === FULLSCREEN) toggleFullscreen();
     if (kind === SCREENSHOT) screenshot();
+    if (kind === LEAVE_SCREEN) leaveScreen();
     if (kind === PROGRAM_KEY || kind === PAUSE) wakeProgram();
+  }
+
+  // Keys reach the program from the screen and from the page's own controls
+  // alike, so that a button just pressed does not swallow F2 or let F5
+  // reload the page; a key typed on a control brings the focus back to the
+  // screen.
+  document.addEventListener('keydown', (event) => {
+    if (!running) return;
+    const onScreen = event.target === canvas;
+    if (!onScreen && keptByControl(event.target, event)) return;
+    const kind = hostKind(event);
+    if (kind === 0) return; // the browser's
+    event.preventDefault();
+    if (!onScreen && kind !== LEAVE_SCREEN) canvas.focus();
+    doKind(kind);
   });
 
   // --- the page's own keys and buttons -------------------------------------

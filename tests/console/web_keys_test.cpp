@@ -53,6 +53,8 @@ TEST(web_keys, a_table_of_keydowns) {
       {"F12", "F12", none, {kind::screenshot, {}}},
       {"F5", "F5", ctrl, {kind::screenshot, {}}},
       {"Pause", "Pause", none, {kind::pause, {}}},
+      {"Enter", "Enter", ctrl, {kind::leave_screen, {}}},
+      {"Enter", "NumpadEnter", ctrl, {kind::leave_screen, {}}},
       // The browser's: shortcuts, lone modifiers, a dead key, what code page 437 lacks.
       {"c", "KeyC", ctrl, {}},
       {"r", "KeyR", meta, {}},

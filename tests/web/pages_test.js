@@ -347,7 +347,8 @@ async function verozi(browser, base, sizes) {
 // typed while paused do not reach the program; Alt+2 stands in for F2.
 async function pageKeys(browser, base) {
   const folder = fs.mkdtempSync(path.join(out, 'keys-'));
-  const pictures = headless(process.env.VEROZI, folder, 'snapshot main F2 snapshot menu', { CONSOLE_CLOCK: '10:00:00' });
+  const pictures = headless(process.env.VEROZI, folder, 'snapshot main F2 snapshot menu Esc snapshot closed',
+                           { CONSOLE_CLOCK: '10:00:00' });
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 1024, height: 800 });
@@ -414,6 +415,33 @@ async function pageKeys(browser, base) {
   await page.keyboard.up('Alt');
   const menu = await showing(page, path.join(pictures, 'menu.png'), 10000);
   check('keys: Alt+2 stands in for F2', !menu, menu);
+  await page.keyboard.press('Escape');
+
+  // With a button or the list box focused, the program's keys are still the
+  // program's, and the screen has the focus again.
+  const focused = () => page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+  for (const control of ['#shot', '#lists']) {
+    const closed = await showing(page, path.join(pictures, 'closed.png'), 5000);
+    await page.focus(control);
+    await page.keyboard.press('F2');
+    const opened = await showing(page, path.join(pictures, 'menu.png'), 5000);
+    check(`keys: F2 with ${control} focused opens verozi's menu`, !closed && !opened && (await focused()) === 'screen',
+          `${closed || opened} focus on ${await focused()}`);
+    await page.keyboard.press('Escape');
+  }
+  // Tab is the program's on the screen; Ctrl+Enter leads out of it, and Tab
+  // goes on from there.
+  await page.focus('#screen');
+  await page.keyboard.press('Tab');
+  const afterTab = await focused();
+  await page.keyboard.down('Control');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Control');
+  const out1 = await focused();
+  await page.keyboard.press('Tab');
+  const out2 = await focused();
+  check('keys: Tab stays on the screen, Ctrl+Enter leaves it for the controls, Tab moves on',
+        afterTab === 'screen' && out1 !== 'screen' && out2 !== out1, `${afterTab}, ${out1}, ${out2}`);
   await context.close();
 }
 

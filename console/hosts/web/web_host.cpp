@@ -220,7 +220,8 @@ extern "C" {
 
 // A keydown in the canvas; the page lets the browser have the key when this
 // gives 0, and does the page's own keys (1: a program key, 2: fullscreen,
-// 3: screenshot, 4: pause) itself. Modifier bits: 1 Alt, 2 Ctrl, 4 Shift, 8 Meta.
+// 3: screenshot, 4: pause, 5: leave the screen) itself. Modifier bits: 1 Alt, 2 Ctrl, 4 Shift, 8
+// Meta.
 EMSCRIPTEN_KEEPALIVE int vn_key_down(const char* key, const char* code, int modifier_bits) {
   return console::web::active ? console::web::active->key_down(key, code, modifier_bits) : 0;
 }

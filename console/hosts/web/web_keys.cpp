@@ -59,6 +59,7 @@ std::string digit_stand_in(std::string_view code) {
 key_action translate_key(std::string_view key, std::string_view code, key_modifiers mods) {
   using kind = key_action::kind;
   const bool altgr = mods.ctrl && mods.alt;
+  if (mods.ctrl && !mods.alt && key == "Enter") return {kind::leave_screen, {}};
   if (key == "F11" || (mods.alt && key == "Enter")) return {kind::fullscreen, {}};
   if (key == "F12" || (mods.ctrl && key == "F5")) return {kind::screenshot, {}};
   if (key == "Pause") return {kind::pause, {}};

@@ -21,17 +21,19 @@ struct key_modifiers {
 };
 
 struct key_action {
-  enum class kind { none, program_key, fullscreen, screenshot, pause };
+  enum class kind { none, program_key, fullscreen, screenshot, pause, leave_screen };
   kind what = kind::none;
   std::string key;  // for program_key
   friend bool operator==(const key_action&, const key_action&) = default;
 };
 
 // As in the window: F11 and Alt+Enter fullscreen, F12 and Ctrl+F5 a
-// screenshot, Pause a pause. Browsers keep some F-keys for themselves, so
-// Alt+1 .. Alt+9 and Alt+0 stand in for F1 .. F10. Other combinations with
-// Ctrl or the Meta key stay the browser's (Ctrl+C, Ctrl+W, ...); Ctrl with Alt
-// is AltGr on some systems and gives its character.
+// screenshot, Pause a pause. Ctrl+Enter, which no program is given, moves
+// the focus from the screen to the page's controls: the screen takes Tab for
+// the program, and a keyboard must not be trapped in it. Browsers keep some F-keys for themselves,
+// so Alt+1 .. Alt+9 and Alt+0 stand in for F1 .. F10. Other combinations with Ctrl or the Meta key
+// stay the browser's (Ctrl+C, Ctrl+W, ...); Ctrl with Alt is AltGr on some systems and gives its
+// character.
 key_action translate_key(std::string_view key, std::string_view code, key_modifiers mods);
 
 }  // namespace console::web
