@@ -171,6 +171,23 @@ TEST(list_kvtml, entries_that_share_an_id_are_all_kept) {
   EXPECT_EQ((std::vector<std::pair<std::string, std::size_t>>{{"Djur", 2}}), lessons_of(r));
 }
 
+// Every entry of a shared id goes into every lesson naming it: a file of a
+// thousand entries of one id named by 200 lessons would make 200,000 places
+// in lessons (and a larger one billions); it is refused instead.
+TEST(list_kvtml, an_id_shared_by_many_entries_in_many_lessons_refuses_the_file) {
+  std::string s = "<kvtml version=\"2.0\"><entries>";
+  for (int i = 0; i < 1000; ++i)
+    s += "<entry id=\"0\"><translation id=\"0\"><text>q</text></translation><translation "
+         "id=\"1\"><text>a</text></translation></entry>";
+  s += "</entries><lessons>";
+  for (int i = 0; i < 200; ++i)
+    s += "<container><name>L" + std::to_string(i) + "</name><entry id=\"0\"/></container>";
+  s += "</lessons></kvtml>";
+  const lf::read_result r = lf::read_kvtml(s, {});
+  EXPECT_EQ("filen sätter poster i lektioner mer än 160000 gånger; det är ingen ordlista", r.error);
+  EXPECT_TRUE(r.pairs.empty());
+}
+
 TEST(list_kvtml, more_entries_than_fifty_lists_hold_refuse_the_file) {
   const auto kvtml2 = [](std::size_t n) {
     std::string s = "<kvtml version=\"2.0\"><entries>";

@@ -76,6 +76,18 @@ TEST(list_lessons, a_lesson_keeps_its_own_pairs_and_those_of_the_lessons_inside_
   EXPECT_EQ(4u, r.pairs.size()) << "a lesson not found changes nothing";
 }
 
+TEST(list_lessons, lessons_of_one_name_are_one_lesson) {
+  const lf::read_result r = lf::read_kvtml(R"(<kvtml version="2.0"><entries>
+<entry id="0"><translation id="0"><text>hund</text></translation><translation id="1"><text>dog</text></translation></entry>
+<entry id="1"><translation id="0"><text>katt</text></translation><translation id="1"><text>cat</text></translation></entry>
+</entries><lessons><container><name>Djur</name><entry id="0"/></container>
+<container><name>Djur</name><entry id="1"/></container></lessons></kvtml>)",
+                                           {});
+  ASSERT_EQ(1u, r.lessons.size());
+  EXPECT_EQ("Djur", r.lessons[0].name);
+  EXPECT_EQ(2u, r.lessons[0].pairs);
+}
+
 TEST(list_lessons, filing_a_pair_twice_under_one_lesson_counts_it_once) {
   lf::read_result r;
   lf::lesson_filing filing(r);

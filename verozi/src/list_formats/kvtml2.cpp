@@ -6,8 +6,10 @@
 // the answer's translation, seen from the question's language, holds the
 // counters.
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "kvtml_reading.h"
 
@@ -36,7 +38,13 @@ struct lesson_order {
   std::vector<pugi::xml_node> entries;
   std::vector<std::vector<std::size_t>> lessons;  // of each entry: positions in names
   std::vector<std::string> names;                 // the lessons, as first met
+  bool too_many_places = false;                   // see max_lesson_places
 };
+
+// A pair in a lesson, and in those around it, is a place; real files have a
+// few per pair. Far more (ten thousand entries of one id in thousands of
+// lessons) is a hostile file, refused before it takes the memory and time.
+constexpr std::size_t max_lesson_places = 16 * max_found_pairs;
 
 // A lesson is a container; Parley's early files wrote a lesson element that
 // names its entries by entryid elements.
@@ -59,7 +67,10 @@ class lesson_walk {
     // Entries that share an id are all taken where a lesson names it.
     for (const auto entry : root.child("entries").children("entry")) {
       all_.push_back(entry);
-      by_id_[entry.attribute("id").as_string()].push_back(entry);
+      const auto [at, is_new] =
+          id_positions_.try_emplace(entry.attribute("id").as_string(), entries_of_id_.size());
+      if (is_new) entries_of_id_.emplace_back();
+      entries_of_id_[at->second].push_back(entry);
     }
     walk(root.child("lessons"));
     for (const auto entry : all_) {
@@ -87,7 +98,7 @@ class lesson_walk {
         if (is_lesson(c) || is_reference(c)) stack.emplace_back(c, holder);
     };
     push_children(lessons, none);
-    while (!stack.empty()) {
+    while (!stack.empty() && !order_.too_many_places) {
       const auto [node, holder] = stack.back();
       stack.pop_back();
       if (is_reference(node)) {
@@ -102,38 +113,54 @@ class lesson_walk {
     }
   }
 
+  // Files the entries of an id under the lesson holder and those around it.
+  // Each id is filed once per lesson, so that the work grows with the places
+  // filed, which are bounded.
   void take(const std::string& id, std::size_t holder) {
-    const auto it = by_id_.find(id);
-    if (it == by_id_.end()) return;
-    for (const auto entry : it->second) {
-      const auto [at, is_new] = taken_.try_emplace(entry.hash_value(), order_.entries.size());
-      if (is_new) {
-        order_.entries.push_back(entry);
-        order_.lessons.emplace_back();
-      }
-      auto& lessons = order_.lessons[at->second];
-      for (std::size_t c = holder; c != none; c = containers_[c].parent) {
-        const std::size_t lesson = lesson_of(c);
-        if (std::find(lessons.begin(), lessons.end(), lesson) == lessons.end())
-          lessons.push_back(lesson);
+    const auto it = id_positions_.find(id);
+    if (it == id_positions_.end()) return;
+    for (std::size_t c = holder; c != none; c = containers_[c].parent) {
+      const std::size_t lesson = lesson_of(c);
+      if (!filed_.insert(key(it->second, lesson)).second) continue;
+      for (const auto entry : entries_of_id_[it->second]) {
+        const auto [at, is_new] = taken_.try_emplace(entry.hash_value(), order_.entries.size());
+        if (is_new) {
+          order_.entries.push_back(entry);
+          order_.lessons.emplace_back();
+        }
+        order_.lessons[at->second].push_back(lesson);
+        if (++places_ > max_lesson_places) {
+          order_.too_many_places = true;
+          return;
+        }
       }
     }
   }
 
-  // A lesson inside another is named by both: "Kapitel 1/Djur".
+  static std::uint64_t key(std::size_t a, std::size_t b) {
+    return (static_cast<std::uint64_t>(a) << 32) ^ static_cast<std::uint64_t>(b);
+  }
+
+  // A lesson inside another is named by both: "Kapitel 1/Djur". Lessons of
+  // one name are one lesson, as --lesson can name only one of them.
   std::size_t lesson_of(std::size_t c) {
     if (containers_[c].lesson != none) return containers_[c].lesson;
     std::string name = containers_[c].node.child("name").text().as_string();
     if (name.empty()) name = "utan namn";
     if (const std::size_t parent = containers_[c].parent; parent != none)
       name = order_.names[lesson_of(parent)] + "/" + name;
-    containers_[c].lesson = order_.names.size();
-    order_.names.push_back(std::move(name));
-    return containers_[c].lesson;
+    const auto [at, is_new] = lesson_positions_.try_emplace(name, order_.names.size());
+    if (is_new) order_.names.push_back(std::move(name));
+    containers_[c].lesson = at->second;
+    return at->second;
   }
 
   std::vector<pugi::xml_node> all_;
-  std::unordered_map<std::string, std::vector<pugi::xml_node>> by_id_;
+  std::unordered_map<std::string, std::size_t> id_positions_;
+  std::vector<std::vector<pugi::xml_node>> entries_of_id_;
+  std::unordered_set<std::uint64_t> filed_;                        // an id and a lesson
+  std::unordered_map<std::string, std::size_t> lesson_positions_;  // by name
+  std::size_t places_ = 0;
   std::vector<container> containers_;
   std::unordered_map<std::size_t, std::size_t> taken_;  // an entry's node to its place
   lesson_order order_;
@@ -170,6 +197,11 @@ void read_kvtml2(const pugi::xml_node& root, const line_table& lines, kvtml_colu
       !out.error.empty())
     return;
   lesson_order order = lesson_walk(root).order();
+  if (order.too_many_places) {
+    out.error = "filen sätter poster i lektioner mer än " + std::to_string(max_lesson_places) +
+                " gånger; det är ingen ordlista";
+    return;
+  }
   for (const auto& name : order.names) out.lessons.push_back({name, 0});
   for (std::size_t i = 0; i < order.entries.size(); ++i) {
     const pugi::xml_node entry = order.entries[i];
