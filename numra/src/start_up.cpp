@@ -130,6 +130,25 @@ void load_picture(numra_state& s, const std::string& name, int destination, int 
   call_driver(s.con, m, s.screen_buffer, driver::entry::capture_background);
 }
 
+void check_resources(const numra_state& s) {
+  // Each file goes through its own load into a block of its own size, so
+  // that it is refused exactly as its load at its time would refuse it.
+  const struct {
+    const char* name;
+    std::size_t block_size, offset;
+    data_check check;
+  } files[] = {
+      {"RITMO.KOD", driver::driver_memory_size, driver_load_offset, nullptr},
+      {"numra0.sna", driver::screen_buffer_size, picture_load_offset, check_picture_file},
+      {"numra1.sna", driver::screen_buffer_size, picture_load_offset, check_picture_file},
+      {"numra.SPR", driver::driver_memory_size, sprite_load_offset, nullptr},
+  };
+  for (const auto& f : files) {
+    memory_block scratch{std::vector<std::uint8_t>(f.block_size, 0)};
+    load_bsave(find_resource(s, f.name), f.name, scratch, f.offset, f.check);
+  }
+}
+
 void read_built_in_data(numra_state& s) {
   read_pairs(data_arm_offset, s.arm_offset, 1);
   read_pairs(data_hand_offset, s.hand_offset, 1);
@@ -143,6 +162,10 @@ void read_built_in_data(numra_state& s) {
 const std::array<offset, 6>& cell_look_data() { return data_cell_look; }
 
 void start_up(numra_state& s) {
+  // A damaged file stops the program before anything is shown, rather than
+  // after the introduction and the user's Enter; each is still loaded when
+  // its step comes.
+  check_resources(s);
   s.con.set_mode(console::screen_mode::graphics);
   s.con.seed_random();
   s.driver_memory.bytes.assign(driver::driver_memory_size, 0);

@@ -27,6 +27,10 @@ void load_resource(numra_state& s, const std::string& name, memory_block& block,
 // whole picture is refused (resource_error) before the buffer is touched.
 void load_picture(numra_state& s, const std::string& name, int destination, int extra);
 
+// Reads and checks all four resource files as their loads will, loading
+// nothing; throws resource_error for the first that would be refused.
+void check_resources(const numra_state& s);
+
 // The built-in data lines read into the tables.
 void read_built_in_data(numra_state& s);
 // The seventh data line: the memory search's look points.

@@ -114,7 +114,9 @@ TEST(resources, the_current_folder_comes_before_the_builds_folder) {
   fs::current_path(old);
 }
 
-TEST(resources, a_missing_file_stops_the_run_with_its_name) {
+// Before anything is shown: nobody presses Enter here, and the introduction
+// is never reached (its wait for Enter would take the snapshot).
+TEST(resources, a_missing_file_stops_the_run_with_its_name_before_the_introduction) {
   temp_folder t;
   for (const char* name : {"RITMO.KOD", "numra0.sna", "numra1.sna", "numra.SPR"}) {
     for (const char* other : {"RITMO.KOD", "numra0.sna", "numra1.sna", "numra.SPR"})
@@ -122,21 +124,25 @@ TEST(resources, a_missing_file_stops_the_run_with_its_name) {
         fs::copy_file(fs::path(NUMRA_RESOURCE_DIR) / other, t.path / other,
                       fs::copy_options::overwrite_existing);
     fs::remove(t.path / name);
-    numra_test::numra_run r;
+    numra_test::numra_run r("snapshot introduction");
     r.s.resource_folders = {t.path};
     try {
       start_up(r.s);
       ADD_FAILURE() << name << " missing but the start-up went on";
     } catch (const resource_error& e) {
       EXPECT_EQ(std::string(e.what()), std::string("File not found: ") + name);
+    } catch (const console::script_finished&) {
+      ADD_FAILURE() << name << " missing, and the introduction waited for Enter";
     }
+    EXPECT_TRUE(r.host.snapshots().empty()) << name;
+    EXPECT_EQ(console::screen_mode::text, r.con.screen().mode) << name << ": something was shown";
   }
 }
 
 namespace {
 
 // A headless host that takes numra.SPR away once the end prompt shows, so
-// that the restart can only go on if it loads the files again.
+// that the restart stops if it reads the files again.
 struct taking_host : console::headless::headless_host {
   taking_host(const std::string& script, fs::path f)
       : headless_host(numra_test::options(script, 12 * 3600.0)), file(std::move(f)) {}
@@ -159,7 +165,9 @@ struct taking_host : console::headless::headless_host {
 
 }  // namespace
 
-TEST(resources, a_restart_shows_the_introduction_and_loads_every_file_anew) {
+// The restart reads the files before its introduction, as the first start
+// does: the missing file stops it before a second introduction is shown.
+TEST(resources, a_restart_reads_every_file_anew_before_its_introduction) {
   temp_folder t;
   for (const char* name : {"RITMO.KOD", "numra0.sna", "numra1.sna", "numra.SPR"})
     fs::copy_file(fs::path(NUMRA_RESOURCE_DIR) / name, t.path / name);
@@ -173,5 +181,5 @@ TEST(resources, a_restart_shows_the_introduction_and_loads_every_file_anew) {
   }
   EXPECT_EQ(stop, "File not found: numra.SPR");
   EXPECT_EQ(host.prompts, 1);
-  EXPECT_EQ(host.introductions, 2);
+  EXPECT_EQ(host.introductions, 1);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # numra with one damaged resource file in the current folder (the other three
-# as the build made them) stops at start-up with the file's message on
-# standard error and status 1: a link to /dev/zero and a FIFO are refused
+# as the build made them) stops at start-up, before the introduction is shown
+# and with nothing typed, with the file's message on standard error and
+# status 1: a link to /dev/zero and a FIFO are refused
 # without being read, a file far larger than its block is read no further than
 # the block, a picture of zeros is no picture, and each file cut short or
 # grown by a byte no longer matches its header.
@@ -52,23 +53,26 @@ cases=(
   "numra.SPR    grow_by_one   Bad file mode: numra.SPR$longer"
 )
 
-run() {
+run() {  # key script; the snapshots on standard output go to out
   local status=0
-  CONSOLE_HOST=headless CONSOLE_KEYS='Enter wait 1 Esc Esc' timeout 20 "${guard[@]}" "$numra" \
-    > /dev/null 2> err || status=$?
+  CONSOLE_HOST=headless CONSOLE_KEYS="$1" timeout 20 "${guard[@]}" "$numra" > out 2> err ||
+    status=$?
   echo "$status"
 }
 
 # The files as the build made them run to the end: the cases below can fail.
 fresh
-[ "$(run)" = 0 ] || fail "numra with the build's files: status $(run): $(cat err)"
+status="$(run 'Enter wait 1 Esc Esc')"
+[ "$status" = 0 ] || fail "numra with the build's files: status $status: $(cat err)"
 
 for c in "${cases[@]}"; do
   read -r file damage message <<< "$c"
   fresh
   "$damage" "$file"
-  status="$(run)"
+  # The introduction's wait for Enter would take the snapshot.
+  status="$(run 'snapshot introduction')"
   [ "$status" = 1 ] || fail "$file $damage: status $status: $(cat err)"
   [ "$(cat err)" = "$message" ] || fail "$file $damage: standard error says: $(cat err)"
+  [ ! -s out ] || fail "$file $damage: the introduction was shown: $(head -3 out)"
 done
 echo "numra resources: each damaged file stops numra with its message"
