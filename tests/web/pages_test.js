@@ -594,6 +594,35 @@ async function newNames(browser, base) {
   await context.close();
 }
 
+// A list the page once stored with no permissions at all (a new name saved
+// before the page set its umask) loads again.
+async function keptWithoutPermissions(browser, base) {
+  const folder = exampleFolder('kept-');
+  fs.writeFileSync(path.join(folder, 'gammal.txt'), list, 'latin1');
+  const pictures = headless(process.env.VEROZI, folder, 'F2 Enter "gammal.txt" Enter snapshot old_loaded', clock);
+  const context = await browser.createBrowserContext();
+  const setUp = await context.newPage();
+  await setUp.goto(`${base}/index.html`);
+  await setUp.evaluate((text) => new Promise((resolve, reject) => {
+    const opening = indexedDB.open('/listor', 21);
+    opening.onupgradeneeded = () => opening.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+    opening.onsuccess = () => {
+      const t = opening.result.transaction('FILE_DATA', 'readwrite');
+      t.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 0o100000,
+                                        contents: Uint8Array.from(text, (c) => c.charCodeAt(0)) }, '/listor/gammal.txt');
+      t.oncomplete = () => {
+        opening.result.close();
+        resolve();
+      };
+      t.onabort = () => reject(t.error);
+    };
+  }), list);
+  await setUp.close();
+  const page = await openVerozi(context, base);
+  await play(page, 'F2 Enter "gammal.txt" Enter snapshot old_loaded', pictures, 'a list kept without permissions');
+  await context.close();
+}
+
 // Names that lead out of the folder are refused as a folder that is not
 // there is: the headless host's screens of a/b.txt, where there is no a.
 async function namesOutside(browser, base) {
@@ -632,6 +661,10 @@ async function twoTabs(browser, base) {
   const tabB = await openVerozi(context, base);
   const tabA = await openVerozi(context, base);
   await play(tabA, a, pictures, 'tab A');
+  const offered = await downloaded(tabA);
+  check('two tabs: "Ladda ner listan" offers the list tab A saved last, not the first by name',
+        offered && offered.name === 'svenska-tyska.txt' && offered.text === want['svenska-tyska.txt'],
+        offered ? offered.name : 'nothing downloaded');
   await (await tabA.$('#upload')).uploadFile(path.join(upload, 'inlagd.txt'));
   await until(async () => (await tabA.$eval('#status', (e) => e.textContent)).includes('inlagd.txt'));
   await play(tabB, b, pictures, 'tab B');
@@ -827,6 +860,7 @@ async function group(name, work) {
       group('numra', () => numra(animated, base, sizes)),
       group('new names', () => newNames(others, base)),
       group('names outside the folder', () => namesOutside(others, base)),
+      group('kept without permissions', () => keptWithoutPermissions(others, base)),
       group('two tabs', () => twoTabs(others, base)),
       group('layout', () => layout(others, base)),
       group('offline and back', () => offlineAndBack(others)),
