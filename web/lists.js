@@ -9,8 +9,9 @@
 // it into place, and both wait here for the storage's answer, so that a full
 // storage is a failed save on verozi's own screen.
 //
-// The storage keeps the layout the page has always used (one object store of
-// files by their whole path), so lists kept by earlier versions stay.
+// The storage's layout is the one Emscripten's IDBFS writes (one object
+// store of files by their whole path, with their mode and time), so that
+// lists stored that way are read as they are.
 'use strict';
 
 (function () {

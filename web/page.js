@@ -1,12 +1,16 @@
 // The page around one program built for the browser (verozi or numra, from
 // <body data-program>): the canvas it is shown in, its keys, the buttons
-// beside it, its files and its printouts. The web host of the console
+// beside it, its sound and its printouts. The web host of the console
 // (console/hosts/web) calls the Module.vn* functions made here.
 //
-// What only one page has (verozi's lists, in lists.js) joins as a part
-// (window.vnPage.addPart): an object whose functions the page calls at the
-// moments they are named for: preRun (before the program starts),
-// started, sleeping (each time the program waits), leaving (the page goes).
+// What only one page has (verozi's lists, in lists.js) or what is added to
+// the pages later joins as a part, in a script of its own loaded after this
+// one: window.vnPage.addPart(part), where part's functions are called at the
+// moments they are named for: preRun (before the program starts), started,
+// sleeping (each time the program waits), leaving (the page goes). A part
+// uses window.vnPage for the rest: say (the status line), tell (a line
+// above the screen), download, button(id, action) (the action, then the
+// focus back on the screen), focusScreen.
 //
 // The program runs only while it handles a key or a moment it waited for;
 // in between it sleeps in Module.vnSleep, with a timer only when it waits
