@@ -11,7 +11,9 @@ const site = ['index.html', 'verozi.html', 'numra.html', 'page.js', 'lists.js', 
               'verozi.js', 'verozi.wasm', 'verozi.data', 'numra.js', 'numra.wasm', 'numra.data'];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(store).then((cache) => cache.addAll(site)).then(() => self.skipWaiting()));
+  // From the server itself, not from the browser's cache of an older site.
+  const fresh = site.map((file) => new Request(file, { cache: 'reload' }));
+  event.waitUntil(caches.open(store).then((cache) => cache.addAll(fresh)).then(() => self.skipWaiting()));
 });
 self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
 
