@@ -11,6 +11,7 @@
 #include "console/host_factory.h"
 #include "conversion.h"
 #include "main_screen.h"
+#include "sheet_command.h"
 #include "unsaved_changes.h"
 
 namespace {
@@ -18,6 +19,7 @@ namespace {
 constexpr const char* usage_text =
     "Användning: verozi [--window] [--speed N] [--record FIL.gif]\n"
     "       verozi --import FIL [--to NAMN] | --export NAMN FIL\n"
+    "       verozi --sheet LISTA [--key | --mistakes] [--to FIL.pdf | FIL.txt]\n"
     "Förhör av frågelistor (glosor och liknande) på en textskärm.\n"
     "\n"
     "  --window        visa programmet i ett eget fönster i stället för i terminalen\n"
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
   console::host_choice choice;
   choice.window_title = "verozi";
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (verozi::sheets::is_sheet_command(args))
+    return verozi::sheets::run_sheet_command(args, std::cout, std::cerr);
   if (verozi::list_formats::is_conversion(args))
     return verozi::list_formats::run_conversion(args, std::cout, std::cerr);
   for (int i = 1; i < argc; ++i) {
@@ -43,6 +47,7 @@ int main(int argc, char** argv) {
     if (arg == "--help") {
       std::fputs(usage_text, stdout);
       std::fputs(verozi::list_formats::conversion_usage, stdout);
+      std::fputs(verozi::sheets::sheet_usage, stdout);
       return 0;
     }
     if (arg == "--version") {
