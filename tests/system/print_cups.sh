@@ -3,7 +3,8 @@
 # (its own configuration folder, spool and logs under one temporary folder, a
 # Unix socket there and no network port), with queues whose device appends
 # every job to a file. verozi runs headless, types a list with å ä ö, prints
-# it with "Skriva ut" through lp, and the file must hold the expected page.
+# it with "Skriva ut" through lp, and the file must hold the expected page;
+# verozi --sheet prints a test sheet, its key and a mistakes sheet the same way.
 # No system service or system file is touched: lp finds the server through
 # CUPS_SERVER.
 set -euo pipefail
@@ -105,6 +106,7 @@ add_queue() {  # name
 }
 add_queue standard
 add_queue annan
+add_queue prov
 lpadmin -d standard
 
 # Waits until the server has finished every job (the device wrote it).
@@ -168,19 +170,54 @@ wait_jobs
 check_file "the printer that PRINTER names got the page" "$expected" "$dir/out/annan"
 check_file "the default printer got nothing more" "$expected" "$dir/out/standard"
 
-# 3. A queue that refuses jobs: the printer is not ready.
+# 3. A test sheet, its key and a mistakes sheet of an example list (verozi
+# --sheet, without the screen): each job is the text that --to FILE.txt writes.
+sheet_list="$SOURCE_DIR/examples/svenska-engelska.txt"
+check_output() {  # what, expected output, command...
+  local what="$1" want="$2" got
+  shift 2
+  checks=$((checks + 1))
+  got="$("$@" 2>&1)" || true
+  if [ "$got" = "$want" ]; then echo "ok: $what"; else
+    echo "FAILED: $what: '$got', not '$want'"; failures=$((failures + 1))
+  fi
+}
+: >"$dir/sheets"
+for kind in test --key --mistakes; do
+  options=(--seed 7)
+  [ "$kind" = test ] || options+=("$kind")
+  "$verozi" --sheet "$sheet_list" "${options[@]}" --to "$dir/sheet$kind.txt" >/dev/null
+  cat "$dir/sheet$kind.txt" >>"$dir/sheets"
+  PRINTER=prov "$verozi" --sheet "$sheet_list" "${options[@]}" >"$dir/sheet$kind.out"
+  wait_jobs
+done
+check_file "the sheet, its key and the mistakes sheet were printed as their text files" \
+  "$dir/sheets" "$dir/out/prov"
+# What the queue printed, kept to be read.
+cp "$dir/out/prov" "$BUILD_DIR/sheets-printed.txt"
+check_output "the printed sheet is reported" \
+  "Skrev ut prov med 30 frågor ur $sheet_list, provnummer 7." cat "$dir/sheettest.out"
+
+# 4. A queue that refuses jobs: the printer is not ready.
 cupsreject standard
 run_verozi "$dir/snap3" "$typing $printing"
 check_row "a refused job reads as the printer not ready" "$dir/snap3/printed.txt" 25 \
   "Skrivaren ej klar! Tryck Enter."
 check_file "nothing was printed by the refused job" "$expected" "$dir/out/standard"
+check_output "a refused sheet reads as the printer not ready" \
+  "verozi: Skrivaren ej klar! (utskriftskön tog inte emot utskriften)" \
+  "$verozi" --sheet "$sheet_list" --seed 7
+check_file "nothing was printed by the refused sheet" "$expected" "$dir/out/standard"
 cupsaccept standard
 
-# 4. No server at all.
+# 5. No server at all.
 kill "$cupsd_pid"; wait "$cupsd_pid" 2>/dev/null || true; cupsd_pid=""
 run_verozi "$dir/snap4" "$typing $printing"
 check_row "no spooler reads as the printer not ready" "$dir/snap4/printed.txt" 25 \
   "Skrivaren ej klar! Tryck Enter."
+check_output "no spooler for a sheet reads as the printer not ready" \
+  "verozi: Skrivaren ej klar! (utskriftskön tog inte emot utskriften)" \
+  "$verozi" --sheet "$sheet_list" --seed 7
 
 echo "print_cups: $((checks - failures)) passed, $failures failed"
 [ "$failures" -eq 0 ]
