@@ -60,7 +60,8 @@ install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/verozi)
 
 # The Debian package. Its dependencies are worked out by dpkg-shlibdeps from
 # the libraries the installed programs link (ncursesw and tinfo, SDL2, libpng,
-# zlib, the C++ runtime): only runtime libraries, never -dev packages.
+# zlib, cairo and fontconfig, the C++ runtime): only runtime libraries, never
+# -dev packages.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME verozi)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -86,6 +87,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The sheets' PDF is drawn in DejaVu Sans Mono, found at run time through
+# fontconfig; no library names the font package, so it is named here.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
 # Printing hands the list to the print spooler through lp.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS cups-client)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

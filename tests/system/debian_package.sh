@@ -2,8 +2,8 @@
 # The Debian package of a release build: cpack -G DEB makes verozi_*.deb, which
 # holds both programs, numra's resource files, the example lists, the manual
 # pages, the desktop entries and icons under /usr, and depends on the runtime
-# libraries the programs link (ncursesw, SDL2, libpng, zlib, libcsv, pugixml), never on a -dev
-# package. A sanitizer build is no thing to package: the test is skipped there.
+# libraries the programs link (ncursesw, SDL2, libpng, zlib, libcsv, pugixml, cairo,
+# fontconfig) and on the font the sheets are drawn in, never on a -dev package. A sanitizer build is no thing to package: the test is skipped there.
 set -euo pipefail
 if grep -q '^VN_SANITIZE:BOOL=ON' "$BUILD_DIR/CMakeCache.txt"; then
   echo "sanitizer build: no package"
@@ -57,7 +57,8 @@ echo "Depends: $depends"
 # The package names of a Depends field, one a line, versions dropped.
 names() { tr ',|' '\n\n' <<<"$1" | sed 's/^ *//; s/[ (].*//' | grep .; }
 depends_on() { names "$depends" | grep -xF "$1" >/dev/null; }
-for lib in libc6 libstdc++6 libncursesw6 libtinfo6 libsdl2-2.0-0 libpng16-16 libcsv3 libpugixml1v5; do
+for lib in libc6 libstdc++6 libncursesw6 libtinfo6 libsdl2-2.0-0 libpng16-16 libcsv3 libpugixml1v5 \
+  libcairo2 libfontconfig1 fonts-dejavu-core; do
   depends_on "$lib" || fail "Depends lacks $lib"
 done
 # zlib is needed through libpng, whose own Depends bring it.

@@ -67,6 +67,16 @@ sed -n 24p "$snaps/loaded.txt" | grep -E '^Fil: \.\./P/SHARE/VEROZI/EXAMPLES/SVE
   fail "the installed example list did not load: $(sed -n 24,25p "$snaps/loaded.txt")"
 [ ! -e "$snaps/last.txt" ] || fail "verozi did not end with Avsluta but waited for more keys"
 
+# A test sheet of an installed example list, as PDF: the installed program
+# finds its font (DejaVu Sans Mono, a dependency of the package) and draws it.
+status=0
+"$prefix/bin/verozi" --sheet ../p/share/verozi/examples/svenska-engelska.txt --seed 7 --to "$work/prov.pdf" \
+  >"$work/sheet.out" 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "verozi --sheet ended with status $status: $(cat "$work/sheet.out")"
+if command -v pdffonts >/dev/null; then
+  pdffonts "$work/prov.pdf" 2>&1 | grep -q 'DejaVuSansMono' || fail "the installed verozi's sheet lacks its font"
+fi
+
 # The desktop entry's command line is one the program takes (the host is still
 # the headless one, which the environment chooses over --window).
 for entry in verozi numra; do
