@@ -138,3 +138,11 @@ std::string sheet_pdf(const sheet& s, const std::string& title_utf8) {
 }
 
 }  // namespace verozi::sheets
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig 2.14 loses a few hundred bytes while it parses its configuration
+// files, once per process; not ours to free, so the sanitizer builds leave it
+// out of their leak report.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
