@@ -364,7 +364,9 @@ TEST_F(sheet_command, prints_what_a_text_file_holds_and_reports_a_refusal) {
       "4711.\n",
       out_.str());
 
-  printer_.set_spooler({"false"});
+  // A spooler that takes the whole job, then refuses it (one that ends at once
+  // may close the pipe before the job is in, which reads as another fault).
+  printer_.set_spooler({"sh", "-c", "cat >/dev/null; exit 1"});
   EXPECT_EQ(1, run({"--sheet", "djur.txt", "--mistakes"}));
   EXPECT_EQ("verozi: Skrivaren ej klar! (utskriftskön tog inte emot utskriften)\n", err_.str());
   printer_.set_spooler({"/no/such/spooler"});
