@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "case_name.h"
 #include "console/cp437.h"
 #include "in_own_folder.h"
 #include "list_file.h"
@@ -185,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Att öva på: Djur", "Datum: 2026-05-17          Antal par: 2", "",
                     "     Fråga  Svar                                             Fel  Försök",
                     "  1. cow    ko                                                 1       0",
-                    "  2. horse  häst                                               1       1"}}));
+                    "  2. horse  häst                                               1       1"}}),
+    test_support::name_from_what{});
 
 // --- 200 pairs and long texts --------------------------------------------
 
@@ -508,6 +510,7 @@ INSTANTIATE_TEST_SUITE_P(
                       refusal_case{"an import's option",
                                    {"--sheet", "djur.txt", "--import", "x.csv"},
                                    2,
-                                   "okänt argument '--import'"}));
+                                   "okänt argument '--import'"}),
+    test_support::name_from_what{});
 
 }  // namespace
