@@ -5,9 +5,12 @@
 #include <fcntl.h>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <numeric>
@@ -128,18 +131,84 @@ TEST_F(gif_recorder_test, a_picture_shorter_than_two_hundredths_gives_way_to_the
   EXPECT_EQ(d.total_cs(), 100);
 }
 
-TEST_F(gif_recorder_test, a_full_disk_stops_the_recording_and_says_why) {
-  int fd = ::open("/dev/full", O_WRONLY);
-  ASSERT_GE(fd, 0);
-  console::gif_recorder r(fd, 0);
-  picture p = filled(0);
-  for (int i = 0; i < 50; ++i) {
-    p = with_block(p, i * 10, 0, 10, 350, static_cast<std::uint8_t>(i % 16));
-    r.add_picture(p, i * 0.1);
+// A GIF's delay holds at most 65535 hundredths: a picture that stood longer
+// (a main screen left alone, a long wait for a guess) is split into frames
+// whose delays add up to its time, in the middle of a recording and at its end.
+TEST_F(gif_recorder_test, a_picture_longer_than_one_delay_holds_keeps_its_whole_time) {
+  struct long_picture {
+    double stood_s;
+    std::size_t frames;  // that it takes: 65535 hundredths at most in each
+  };
+  for (const long_picture c :
+       {long_picture{655.35, 1}, {655.36, 2}, {700, 2}, {1200, 2}, {2000.01, 4}}) {
+    SCOPED_TRACE(c.stood_s);
+    const picture a = filled(1), b = filled(2);
+    {
+      console::gif_recorder r(open_out(), 0);
+      r.add_picture(a, 0);
+      r.add_picture(b, c.stood_s);
+      ASSERT_TRUE(r.finish(2 * c.stood_s)) << r.error();
+    }
+    const decoded d = read_gif(path);
+    const auto showing = [&](const picture& p) {
+      int cs = 0;
+      std::size_t frames = 0;
+      for (const frame& f : d.frames) {
+        EXPECT_GE(f.delay_cs, 2);
+        EXPECT_LE(f.delay_cs, 65535);
+        if (f.shown == scaled(p)) cs += f.delay_cs, ++frames;
+      }
+      EXPECT_EQ(frames, c.frames);
+      return cs;
+    };
+    const int stood_cs = static_cast<int>(std::lround(c.stood_s * 100));
+    EXPECT_EQ(showing(a), stood_cs);
+    EXPECT_EQ(showing(b), stood_cs);
+    EXPECT_EQ(d.frames.size(), 2 * c.frames);
   }
-  EXPECT_FALSE(r.finish(5.0));
-  EXPECT_TRUE(r.failed());
-  EXPECT_NE(r.error().find("space"), std::string::npos) << r.error();
+}
+
+// The file-size limit (ulimit -f) for a test's writes, lowered to `bytes`.
+class file_size_limit {
+ public:
+  explicit file_size_limit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit low = old_;
+    low.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &low);
+  }
+  ~file_size_limit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_{};
+};
+
+// A write that cannot be done stops the recording with its reason; the
+// process goes on, the file-size limit's signal included.
+TEST_F(gif_recorder_test, a_write_that_fails_stops_the_recording_and_says_why) {
+  struct failing_write {
+    const char* what;
+    int error_number;
+    const char* words;  // in the reason
+  };
+  for (const failing_write c : {failing_write{"a full disk", ENOSPC, "space"},
+                                {"the file-size limit", EFBIG, "too large"}}) {
+    SCOPED_TRACE(c.what);
+    const bool full_disk = c.error_number == ENOSPC;
+    const int fd = full_disk ? ::open("/dev/full", O_WRONLY) : open_out();
+    ASSERT_GE(fd, 0);
+    const file_size_limit limit(full_disk ? RLIM_INFINITY : 1000);
+    console::gif_recorder r(fd, 0);
+    picture p = filled(0);
+    for (int i = 0; i < 50; ++i) {
+      p = with_block(p, i * 10, 0, 10, 350, static_cast<std::uint8_t>(i % 16));
+      r.add_picture(p, i * 0.1);
+    }
+    EXPECT_FALSE(r.finish(5.0));
+    EXPECT_TRUE(r.failed());
+    EXPECT_EQ(r.error_number(), c.error_number);
+    EXPECT_NE(r.error().find(c.words), std::string::npos) << r.error();
+  }
 }
 
 TEST(scale_to_four_by_three, every_source_row_is_shown_once_or_twice_in_order) {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "console/ega_memory.h"
+#include "console/file_size_signal.h"
 #include "console/text_screen.h"
 
 namespace console {
@@ -23,12 +24,15 @@ constexpr std::size_t picture_size = static_cast<std::size_t>(gif_width) * gif_h
 // 60-frames-a-second passage to a crawl; at 2 they keep the time.
 constexpr int shortest_frame_cs = 2;
 
+// The longest delay a frame's 16 bits hold.
+constexpr std::int64_t longest_frame_cs = 65535;
+
 constexpr int table_size = 16;
 
 // The time since the start in whole hundredths, rounded, so that each
 // frame's delay is the difference of two rounded times and none is lost.
-int centiseconds(double since_start_s) {
-  return static_cast<int>(std::lround(std::max(0.0, since_start_s) * 100.0));
+std::int64_t centiseconds(double since_start_s) {
+  return std::llround(std::max(0.0, since_start_s) * 100.0);
 }
 
 struct rectangle {
@@ -93,6 +97,7 @@ void scale_to_four_by_three(std::span<const std::uint8_t> indices, std::vector<s
 
 gif_recorder::gif_recorder(int fd, double start_s)
     : gif_(std::make_unique<gif_file>()), start_s_(start_s) {
+  const file_size_signal_ignored guard;
   gif_->fd = fd;
   int error = 0;
   gif_->gif = EGifOpen(gif_.get(), &gif_file::write_out, &error);
@@ -120,6 +125,7 @@ gif_recorder::gif_recorder(int fd, double start_s)
 }
 
 gif_recorder::~gif_recorder() {
+  const file_size_signal_ignored guard;
   if (gif_->gif) {
     int error = 0;
     EGifCloseFile(gif_->gif, &error);
@@ -129,14 +135,16 @@ gif_recorder::~gif_recorder() {
 
 void gif_recorder::fail(const std::string& why) {
   if (!error_.empty()) return;
-  error_ = gif_->write_errno ? std::strerror(gif_->write_errno) : why;
+  error_number_ = gif_->write_errno;
+  error_ = error_number_ ? std::strerror(error_number_) : why;
 }
 
 void gif_recorder::add_picture(std::span<const std::uint8_t> indices, double shown_s) {
   if (failed()) return;
+  const file_size_signal_ignored guard;
   std::vector<std::uint8_t> scaled;
   scale_to_four_by_three(indices, scaled);
-  int shown_cs = centiseconds(shown_s - start_s_);
+  const std::int64_t shown_cs = centiseconds(shown_s - start_s_);
   if (has_pending_) {
     if (scaled == pending_) return;  // nothing changed: the frame stands longer
     // A picture that stood for less than the shortest frame gives way to the
@@ -152,15 +160,25 @@ void gif_recorder::add_picture(std::span<const std::uint8_t> indices, double sho
   has_pending_ = true;
 }
 
-void gif_recorder::write_pending(int end_cs) {
+void gif_recorder::write_pending(std::int64_t end_cs) {
   rectangle r{0, 0, gif_width, gif_height};
   if (has_written_) r = changed_rectangle(written_, pending_);
   // The same picture as the last frame written (it came back after one that
   // was dropped): a one-pixel frame carries the time.
   if (r.empty()) r = {0, 0, 1, 1};
-  write_frame(r.left, r.top, r.width, r.height, end_cs - pending_start_cs_);
+  // A time too long for one delay is shared out evenly, so that no piece is
+  // shorter than the shortest frame; the pieces after the first are
+  // one-pixel frames that change nothing.
+  const std::int64_t total = end_cs - pending_start_cs_;
+  const std::int64_t pieces =
+      std::max<std::int64_t>(1, (total + longest_frame_cs - 1) / longest_frame_cs);
+  const auto piece_cs = [&](std::int64_t i) {
+    return static_cast<int>(total / pieces + (i < total % pieces ? 1 : 0));
+  };
+  write_frame(r.left, r.top, r.width, r.height, piece_cs(0));
   written_ = pending_;
   has_written_ = true;
+  for (std::int64_t i = 1; i < pieces && !failed(); ++i) write_frame(0, 0, 1, 1, piece_cs(i));
 }
 
 // Within a frame's rectangle, a pixel that stays as it was is written as a
@@ -213,6 +231,7 @@ void gif_recorder::write_frame(int left, int top, int width, int height, int del
 }
 
 bool gif_recorder::finish(double end_s) {
+  const file_size_signal_ignored guard;
   if (has_pending_ && !failed()) {
     // The last picture stands at least the shortest frame, so that it is shown.
     write_pending(std::max(centiseconds(end_s - start_s_), pending_start_cs_ + shortest_frame_cs));
@@ -225,7 +244,10 @@ bool gif_recorder::finish(double end_s) {
     gif_->gif = nullptr;
   }
   if (gif_->fd >= 0) {
-    if (::close(gif_->fd) != 0 && !failed()) error_ = std::strerror(errno);
+    if (::close(gif_->fd) != 0 && !failed()) {
+      error_number_ = errno;
+      error_ = std::strerror(error_number_);
+    }
     gif_->fd = -1;
   }
   return !failed();

@@ -10,10 +10,13 @@
 // hundredths of a second taken from rounded times since the start, so that the
 // frames' delays add up to the recorded time exactly; a picture that stood for
 // less than two hundredths (every other one at 60 frames a second) gives way
-// to the next, since viewers stretch shorter frames to a tenth.
+// to the next, since viewers stretch shorter frames to a tenth. A GIF's delay
+// holds at most 655.35 s: a picture that stood longer is written as several
+// frames (the later ones change no pixel) whose delays add up to its time.
 //
-// A failed write (a full disk, a closed descriptor) never throws: the recorder
-// stops writing, keeps the reason in error(), and the program goes on.
+// A failed write (a full disk, a closed descriptor, the file-size limit)
+// never throws and never ends the process: the recorder stops writing, keeps
+// the reason in error() and error_number(), and the program goes on.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -45,12 +48,14 @@ class gif_recorder {
 
   bool failed() const { return !error_.empty(); }
   const std::string& error() const { return error_; }
+  // The errno of the failed write or close, or 0 when the failure had none.
+  int error_number() const { return error_number_; }
   int frames_written() const { return frames_written_; }
 
  private:
   struct gif_file;
   void fail(const std::string& why);
-  void write_pending(int end_cs);
+  void write_pending(std::int64_t end_cs);
   void write_frame(int left, int top, int width, int height, int delay_cs);
   int unchanged_colour(int left, int top, int width, int height) const;
 
@@ -60,9 +65,10 @@ class gif_recorder {
   std::vector<std::uint8_t> pending_;  // the picture held back, 640 x 480
   bool has_pending_ = false;
   bool has_written_ = false;
-  int pending_start_cs_ = 0;
+  std::int64_t pending_start_cs_ = 0;
   int frames_written_ = 0;
   std::string error_;
+  int error_number_ = 0;
 };
 
 // The 640 x 480 picture of a 640 x 350 one, each row of the recording taken
