@@ -5,8 +5,10 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
+#include <system_error>
+
+#include "console/file_size_signal.h"
 
 namespace console {
 namespace {
@@ -25,6 +27,10 @@ std::string numbered_name(const std::string& stem, int n, const std::string& ext
   return stem + number + extension;
 }
 
+[[noreturn]] void cannot_create(const std::string& name, int error) {
+  throw std::system_error(error, std::generic_category(), "cannot create " + name);
+}
+
 }  // namespace
 
 numbered_file create_numbered_file(const std::string& prefix, const std::string& extension) {
@@ -36,19 +42,36 @@ numbered_file create_numbered_file(const std::string& prefix, const std::string&
       // Taken: by a file, a folder or a link (ELOOP where a system checks the
       // link before the exclusive create).
       if (errno == EEXIST || errno == ELOOP) continue;
-      throw std::runtime_error("cannot create " + name + ": " + std::strerror(errno));
+      cannot_create(name, errno);
     }
     std::FILE* f = ::fdopen(fd, "wb");
     if (!f) {
       const int err = errno;
       ::close(fd);
       ::unlink(name.c_str());
-      throw std::runtime_error("cannot create " + name + ": " + std::strerror(err));
+      cannot_create(name, err);
     }
     return {std::move(name), std::unique_ptr<std::FILE, stream_closer>(f)};
   }
   throw std::runtime_error("cannot create " + numbered_name(stem, last_number, extension) +
                            ": every number is taken");
+}
+
+std::string write_numbered_file(const std::string& prefix, const std::string& extension,
+                                const std::function<bool(std::FILE*)>& write) {
+  numbered_file file = create_numbered_file(prefix, extension);
+  // The close writes what stdio still holds, which may be what failed.
+  const file_size_signal_ignored guard;
+  errno = 0;
+  const bool written = write(file.stream.get());
+  // A writer that failed without a reason of the system's failed on its own.
+  int error = written ? 0 : (errno ? errno : EIO);
+  if (std::fclose(file.stream.release()) != 0 && !error) error = errno ? errno : EIO;
+  if (error) {
+    ::unlink(file.name.c_str());
+    throw std::system_error(error, std::generic_category(), "cannot write " + file.name);
+  }
+  return file.name;
 }
 
 }  // namespace console

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "console/file_size_signal.h"
 #include "console/text_screen.h"
 
 namespace console {
@@ -20,6 +21,7 @@ using row_filler = std::function<void(int y, std::vector<png_byte>& row)>;
 bool write_rows(std::FILE* f, int width, int height, int bit_depth, int colour_type,
                 const std::vector<png_color>& palette, std::size_t row_bytes,
                 const row_filler& fill) {
+  const file_size_signal_ignored guard;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
@@ -49,6 +51,8 @@ bool write_rows(const std::string& path, int width, int height, int bit_depth, i
   if (!f) return false;
   const bool written =
       write_rows(f, width, height, bit_depth, colour_type, palette, row_bytes, fill);
+  // What stdio still holds is written by the close.
+  const file_size_signal_ignored guard;
   return std::fclose(f) == 0 && written;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,9 +27,17 @@ struct numbered_file {
 
 // The prefix is made a plain name (every character but letters and digits
 // becomes '-'; an empty one is "screen"), so that it never names a folder.
-// Throws std::runtime_error naming the file and the reason when no file can
-// be created (a folder that cannot be written, a full disk, every number up to
-// 99999 taken).
+// Throws std::system_error (its code the errno) naming the file and the reason
+// when no file can be created (a folder that cannot be written, a full disk),
+// and std::runtime_error when every number up to 99999 is taken.
 numbered_file create_numbered_file(const std::string& prefix, const std::string& extension);
+
+// A new numbered file written whole by `write` (false when it could not write
+// everything) and closed; its name. A file that could not be written whole is
+// removed again, so that a full disk leaves no empty or cut-short file behind.
+// Throws as create_numbered_file does, and std::system_error naming the file
+// when writing or closing it fails.
+std::string write_numbered_file(const std::string& prefix, const std::string& extension,
+                                const std::function<bool(std::FILE*)>& write);
 
 }  // namespace console
