@@ -1,15 +1,25 @@
 // The teaching layer around the headless host, with numra running in it: the
 // speed changes how long the opening takes on the host's (virtual) clock, and
 // a recording of a whole game is a GIF of every picture for the time it stood.
+// Recordings started and stopped by the teacher's control say in the host's
+// controls what became of them.
 #include "teaching/teaching_host.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "console/gif_recorder.h"
@@ -32,30 +42,69 @@ constexpr const char* whole_game =
     "wait 2 Enter wait 200 \"100\" Enter wait 200 \"300\" Enter wait 200 \"225\" Enter wait 200 "
     "Esc";
 
+// What the layer told its inner host, to the end (its last word comes as
+// the layer is destroyed).
+struct told {
+  std::vector<std::string> states, notices;
+};
+
+// The headless host with a teacher at it: each control comes at the first
+// look after its time.
+class watched_host : public headless_host {
+ public:
+  watched_host(const headless_options& o, told& t) : headless_host(o), told_(t) {}
+  std::deque<std::pair<double, console::teaching_control>> controls;
+
+  console::teaching_control take_control() override {
+    if (controls.empty() || monotonic_seconds() < controls.front().first)
+      return console::teaching_control::none;
+    const console::teaching_control c = controls.front().second;
+    controls.pop_front();
+    return c;
+  }
+  void show_controls(const std::string& state) override { told_.states.push_back(state); }
+  void show_notice(const std::string& text) override { told_.notices.push_back(text); }
+
+ private:
+  told& told_;
+};
+
 struct run {
   double host_seconds = 0;  // on the headless host's clock, from start to end
   console::picture first;   // the screen at the program's first wait for a key
+  told host;
 };
 
-run run_numra(const std::string& script, const teaching_options& options) {
+// Runs a program to the end of its script; the teacher presses the record
+// control at each of record_presses (seconds on the host's clock).
+run run_program(const std::string& program, const std::string& script,
+                const teaching_options& options, const std::vector<double>& record_presses = {}) {
   headless_options o;
   o.script = script;
   o.start_time_of_day_s = half_past_nine_s;
-  auto inner = std::make_unique<headless_host>(o);
-  headless_host* clock = inner.get();
-  const double start = clock->monotonic_seconds();
   run r;
-  teaching_host host(std::move(inner), options);
+  auto inner = std::make_unique<watched_host>(o, r.host);
+  watched_host* watched = inner.get();
+  for (double at : record_presses)
+    watched->controls.emplace_back(at, console::teaching_control::record);
+  const double start = watched->monotonic_seconds();
   {
-    console::console con(host);
-    try {
-      scenario::run_program("numra", con);
-    } catch (const console::script_finished&) {
+    teaching_host host(std::move(inner), options);
+    {
+      console::console con(host);
+      try {
+        scenario::run_program(program, con);
+      } catch (const console::script_finished&) {
+      }
+      r.first.draw(con.screen(), true);
     }
-    r.first.draw(con.screen(), true);
+    r.host_seconds = watched->monotonic_seconds() - start;
   }
-  r.host_seconds = clock->monotonic_seconds() - start;
   return r;
+}
+
+run run_numra(const std::string& script, const teaching_options& options) {
+  return run_program("numra", script, options);
 }
 
 double opening_seconds(double speed) {
@@ -96,6 +145,139 @@ TEST(teaching_host, a_recording_of_a_whole_game_holds_every_picture_for_its_time
   // the waits for a guess (most of it the walking figure at 20 frames a
   // second); a recorder that stored whole pictures would need some 100 MB.
   EXPECT_LT(bytes, 3'000'000u);
+}
+
+// A GIF's delay holds at most 655.35 s: verozi's main screen left alone for
+// 700 s and a guess that numra waits 20 minutes for keep their whole time.
+TEST(teaching_host, a_picture_that_stands_for_many_minutes_keeps_its_time_in_the_recording) {
+  struct long_stand {
+    const char* program;
+    const char* script;
+  };
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("long_" + std::to_string(::getpid()) + ".gif"))
+          .string();
+  for (const long_stand c : {long_stand{"verozi", "wait 700"},
+                             {"numra", "wait 2 Enter wait 1200 \"225\" Enter wait 200 Esc"}}) {
+    SCOPED_TRACE(c.program);
+    const run recorded = run_program(c.program, c.script, {1, path, c.program});
+    const gif_reading::decoded d = gif_reading::read_gif(path);
+    std::filesystem::remove(path);
+    std::printf("%s: %.2f s run, %.2f s recorded in %zu frames\n", c.program, recorded.host_seconds,
+                d.total_cs() / 100.0, d.frames.size());
+    ASSERT_GE(recorded.host_seconds, 700);
+    EXPECT_NEAR(d.total_cs() / 100.0, recorded.host_seconds, 0.01);
+  }
+}
+
+// Recordings that the teacher starts and stops: where they stand, what became
+// of them and why one failed go to the host at once, for its title.
+class teaching_host_recording_test : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("recordings_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  static bool told(const std::vector<std::string>& said, const std::string& words) {
+    return std::find(said.begin(), said.end(), words) != said.end();
+  }
+  std::filesystem::path dir_, old_;
+};
+
+// The file-size limit (ulimit -f) for what the test writes, lowered to `bytes`.
+class file_size_limit {
+ public:
+  explicit file_size_limit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit low = old_;
+    low.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &low);
+  }
+  ~file_size_limit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_{};
+};
+
+TEST_F(teaching_host_recording_test,
+       a_recording_started_and_stopped_is_named_while_it_runs_and_after) {
+  // Both in the opening's animation, which looks for controls at every frame.
+  const run r = run_program("numra", whole_game, {1, "", "numra"}, {5, 15});
+  EXPECT_TRUE(told(r.host.states, "spelar in numra-001.gif"));
+  EXPECT_EQ(r.host.states.back(), "");
+  EXPECT_EQ(r.host.notices, std::vector<std::string>{"sparad som numra-001.gif"});
+  EXPECT_NEAR(gif_reading::read_gif("numra-001.gif").total_cs() / 100.0, 10, 0.1);
+}
+
+TEST_F(teaching_host_recording_test, a_recording_that_cannot_start_says_why_until_the_next_try) {
+  std::filesystem::create_directory("gone");
+  std::filesystem::current_path("gone");
+  std::filesystem::remove(dir_ / "gone");
+  const run r = run_program("numra", "wait 2 Enter wait 30 Esc", {1, "", "numra"}, {3});
+  EXPECT_EQ(r.host.states.back(), "kunde inte spela in: mappen finns inte");
+  EXPECT_TRUE(r.host.notices.empty());
+}
+
+// Past the file-size limit the recording stops with its reason, what it
+// recorded stays, and the program plays on to the end of the game, as it does
+// on a full disk: the limit's signal does not end it.
+TEST_F(teaching_host_recording_test,
+       a_recording_past_the_file_size_limit_stops_and_the_program_goes_on) {
+  const double whole = run_program("numra", whole_game, {1, "", "numra"}).host_seconds;
+  constexpr rlim_t limit = 100'000;
+  run r;
+  {
+    const file_size_limit small(limit);
+    r = run_program("numra", whole_game, {1, "", "numra"}, {3});
+  }
+  EXPECT_TRUE(told(r.host.states, "spelar in numra-001.gif"));
+  EXPECT_EQ(r.host.states.back(), "inspelningen avbr\xC3\xB6ts: filen blev f\xC3\xB6r stor");
+  EXPECT_TRUE(r.host.notices.empty());
+  EXPECT_DOUBLE_EQ(r.host_seconds, whole);
+  ASSERT_TRUE(std::filesystem::exists("numra-001.gif"));
+  EXPECT_GT(std::filesystem::file_size("numra-001.gif"), 0u);
+  EXPECT_LE(std::filesystem::file_size("numra-001.gif"), limit);
+}
+
+// An explicitly named recording is a regular file or a new name; anything
+// else is refused at once (a FIFO would hold the start up until someone read
+// it), and a file that is there is replaced.
+TEST_F(teaching_host_recording_test, a_named_recording_that_is_no_regular_file_is_refused_at_once) {
+  ASSERT_EQ(::mkfifo("read.fifo", 0644), 0);
+  // Read, so that even an open that waits for a reader would not wait.
+  const int reader = ::open("read.fifo", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(::mkfifo("unread.fifo", 0644), 0);
+  std::filesystem::create_directory("folder.gif");
+  struct refused {
+    const char* path;
+    const char* why;
+  };
+  for (const refused c : {refused{"read.fifo", "not a regular file"},
+                          {"unread.fifo", "not a regular file"},
+                          {"/dev/null", "not a regular file"},
+                          {"folder.gif", "Is a directory"}}) {
+    SCOPED_TRACE(c.path);
+    try {
+      teaching_host host(std::make_unique<headless_host>(headless_options{}), {1, c.path, "numra"});
+      ADD_FAILURE() << "recording to " << c.path;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("cannot record to ") + c.path + ": " + c.why);
+    }
+  }
+  ::close(reader);
+
+  std::ofstream("old.gif") << std::string(1'000'000, 'x');
+  run_program("numra", "", {1, "old.gif", "numra"});
+  EXPECT_LT(std::filesystem::file_size("old.gif"), 1'000'000u);
+  EXPECT_EQ(gif_reading::read_gif("old.gif").frames.size(), 1u);
 }
 
 TEST(teaching_host, a_recording_that_cannot_be_created_is_refused_at_the_start) {

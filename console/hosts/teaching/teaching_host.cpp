@@ -1,6 +1,7 @@
 #include "teaching/teaching_host.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 
 #include "console/numbered_file.h"
 
@@ -22,12 +24,42 @@ std::string speed_text(double speed) {
   return std::string(text) + "\xC3\x97";  // ×
 }
 
-// An explicitly named recording replaces a file of that name, as an output
-// file does, but is never written through a link.
+// An explicitly named recording replaces a regular file of that name, as an
+// output file does, but is never written through a link. Anything else of
+// that name (a FIFO, a device, a folder) is refused: the open waits for no
+// FIFO's reader and takes no terminal for the process.
 int open_named_recording(const std::string& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("cannot record to " + path + ": " + std::strerror(errno));
+  const auto refuse = [&](const std::string& why) {
+    throw std::runtime_error("cannot record to " + path + ": " + why);
+  };
+  const char* not_regular = "not a regular file";
+  const int fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0644);
+  // ENXIO: a FIFO that nobody reads, or a socket.
+  if (fd < 0) refuse(errno == ENXIO ? not_regular : std::strerror(errno));
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!regular || ::fcntl(fd, F_SETFL, 0) != 0 || ::ftruncate(fd, 0) != 0) {
+    const std::string why = regular ? std::strerror(errno) : not_regular;
+    ::close(fd);
+    refuse(why);
+  }
   return fd;
+}
+
+// Why a recording could not be written, in the words of the title.
+std::string failure_words(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "disken \xC3\xA4r full";
+    case EFBIG: return "filen blev f\xC3\xB6r stor";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "mappen \xC3\xA4r skrivskyddad";
+    case ENOENT:
+    case ENOTDIR: return "mappen finns inte";
+    default: return "filen kunde inte skrivas";
+  }
 }
 
 }  // namespace
@@ -74,8 +106,7 @@ void teaching_host::record(const screen_model& screen) {
   if (picture_.draw(screen, true).empty()) return;
   recorder_->add_picture(picture_.indices(), monotonic_seconds());
   if (recorder_->failed()) {
-    report("the recording " + recording_name_ + " stopped: " + recorder_->error());
-    recorder_.reset();
+    give_up_recording("stopped");
     inner_->show_controls(controls_state());
   }
 }
@@ -112,22 +143,30 @@ void teaching_host::take_controls() {
       case teaching_control::slower: clock_.step_speed(-1, now); break;
       case teaching_control::faster: clock_.step_speed(+1, now); break;
       case teaching_control::record:
-        if (recorder_) {
-          stop_recording();
-        } else {
-          try {
-            numbered_file file = create_numbered_file(options_.name, "gif");
-            int fd = ::dup(::fileno(file.stream.get()));
-            if (fd < 0) throw std::runtime_error(file.name + ": " + std::strerror(errno));
-            start_recording(fd, file.name);
-          } catch (const std::exception& e) {
-            report(std::string("cannot record: ") + e.what());
-          }
-        }
+        if (recorder_) stop_recording();
+        else start_numbered_recording();
         break;
       case teaching_control::none: break;
     }
     inner_->show_controls(controls_state());
+  }
+}
+
+// Under the next free number in the current folder; what stops it is said
+// where the controls are shown, until the next try.
+void teaching_host::start_numbered_recording() {
+  trouble_.clear();
+  try {
+    numbered_file file = create_numbered_file(options_.name, "gif");
+    const int fd = ::dup(::fileno(file.stream.get()));
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), file.name);
+    start_recording(fd, file.name);
+  } catch (const std::system_error& e) {
+    report(std::string("cannot record: ") + e.what());
+    trouble_ = "kunde inte spela in: " + failure_words(e.code().value());
+  } catch (const std::exception& e) {
+    report(std::string("cannot record: ") + e.what());
+    trouble_ = "kunde inte spela in: alla nummer \xC3\xA4r tagna";
   }
 }
 
@@ -141,17 +180,32 @@ void teaching_host::start_recording(int fd, std::string name) {
 
 void teaching_host::stop_recording() {
   if (!recorder_) return;
-  if (recorder_->finish(monotonic_seconds()))
-    report("recorded " + recording_name_ + " (" + std::to_string(recorder_->frames_written()) +
-           " frames)");
-  else report("the recording " + recording_name_ + " failed: " + recorder_->error());
+  if (!recorder_->finish(monotonic_seconds())) {
+    give_up_recording("failed");
+    return;
+  }
+  report("recorded " + recording_name_ + " (" + std::to_string(recorder_->frames_written()) +
+         " frames)");
+  inner_->show_notice("sparad som " + recording_name_);
   recorder_.reset();
+}
+
+void teaching_host::give_up_recording(const std::string& how) {
+  report("the recording " + recording_name_ + " " + how + ": " + recorder_->error());
+  trouble_ = "inspelningen avbr\xC3\xB6ts: " + failure_words(recorder_->error_number());
+  // A file without a single picture is no recording: it goes, as a
+  // screenshot that could not be written does. One cut short keeps what it
+  // holds.
+  const bool empty = recorder_->frames_written() == 0;
+  recorder_.reset();
+  if (empty) ::unlink(recording_name_.c_str());
 }
 
 std::string teaching_host::controls_state() const {
   std::string state;
   if (clock_.speed() != 1) state = speed_text(clock_.speed());
-  if (recorder_) state += std::string(state.empty() ? "" : ", ") + "spelar in";
+  const std::string recording = recorder_ ? "spelar in " + recording_name_ : trouble_;
+  if (!recording.empty()) state += (state.empty() ? "" : ", ") + recording;
   return state;
 }
 

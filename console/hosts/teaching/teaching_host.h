@@ -8,7 +8,9 @@
 // presents is handed to the recorder with the program's time, so a recording plays the lesson at
 // its own pace whatever speed it was watched at. The user's controls come from the inner host
 // (take_control) and are acted on here, between the inner host's waits, which end early when one
-// comes.
+// comes. Where they stand goes back to the inner host (show_controls): the speed, the recording's
+// name while it runs, and why the last one failed, until the next is tried; a finished
+// recording's name is a notice (show_notice).
 #pragma once
 
 #include <memory>
@@ -29,7 +31,8 @@ struct teaching_options {
 
 class teaching_host : public host {
  public:
-  // Throws std::runtime_error naming the file when record_path cannot be created.
+  // Throws std::runtime_error naming the file when record_path cannot be
+  // created or names something other than a regular file.
   teaching_host(std::unique_ptr<host> inner, teaching_options options);
   ~teaching_host() override;
 
@@ -52,8 +55,10 @@ class teaching_host : public host {
 
  private:
   void take_controls();
+  void start_numbered_recording();
   void start_recording(int fd, std::string name);
   void stop_recording();
+  void give_up_recording(const std::string& how);
   void record(const screen_model& screen);
   void report(const std::string& line);
   std::string controls_state() const;
@@ -65,6 +70,7 @@ class teaching_host : public host {
   double start_program_s_ = 0;  // the program's clock then
   std::unique_ptr<gif_recorder> recorder_;
   std::string recording_name_;
+  std::string trouble_;  // why the last recording failed, until the next one
   picture picture_;
   const screen_model* last_screen_ = nullptr;
   std::string reports_;  // said on standard error once the inner host is gone

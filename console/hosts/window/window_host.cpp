@@ -301,6 +301,8 @@ class window_host final : public host {
     update_title();
   }
 
+  void show_notice(const std::string& text) override { notice(text); }
+
   // The program's clocks stand still while it is paused.
   double monotonic_seconds() override { return program_now(); }
   double time_of_day_seconds() override {
@@ -551,15 +553,18 @@ class window_host final : public host {
       render_screen(*screen_, shown_lit_, pixels);
     else std::copy(picture_.indices().begin(), picture_.indices().end(), pixels.begin());
     try {
-      numbered_file file = create_numbered_file(title_, "png");
-      const bool written = write_png(pixels, file.stream.get());
-      if (std::fclose(file.stream.release()) != 0 || !written)
-        throw std::runtime_error("cannot write " + file.name);
-      title_notice_ = "sparad som " + file.name;
+      const std::string name = write_numbered_file(
+          title_, "png", [&](std::FILE* out) { return write_png(pixels, out); });
+      notice("sparad som " + name);
     } catch (const std::runtime_error& e) {
-      title_notice_ = "kunde inte spara bilden";
+      notice("kunde inte spara bilden");
       std::fprintf(stderr, "%s: %s\n", title_.c_str(), e.what());
     }
+  }
+
+  // Said in the title for a while, after what the program there says.
+  void notice(const std::string& text) {
+    title_notice_ = text;
     title_notice_until_s_ = real_now() + title_notice_s;
     update_title();
   }

@@ -92,14 +92,19 @@ class host {
   // wait_until) returns early, before its deadline, when one comes.
   virtual teaching_control take_control() { return teaching_control::none; }
 
-  // Where the teaching controls stand ("2×", "spelar in"; "" at normal speed,
-  // not recording), for a host to show beside the program, as in a title.
+  // Where the teaching controls stand ("2×", "spelar in numra-001.gif", why a
+  // recording failed; "" at normal speed, not recording), for a host to show
+  // beside the program, as in a title, until the next state.
   virtual void show_controls(const std::string& /*state*/) {}
 
   // A line of words (UTF-8) saying what the program does now, said at
   // program_s on the program's clock; hosts with nowhere to show it ignore it.
   // It never changes what the program shows or when.
   virtual void narrate(const std::string& /*utf8*/, double /*program_s*/) {}
+
+  // What a teaching control just did ("sparad som numra-001.gif"), for a host
+  // to show for a while where it shows the controls.
+  virtual void show_notice(const std::string& /*text*/) {}
 
   // Takes a finished printout (UTF-8, lines ended by CR LF) where the host
   // prints by a way of its own (a browser's print view); false leaves it to
