@@ -3,12 +3,20 @@
 #include "console/numbered_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "console/png_file.h"
+#include "console/text_screen.h"
 
 namespace {
 
@@ -81,6 +89,50 @@ TEST_F(numbered_file_test, a_folder_that_takes_no_file_gives_an_error_naming_it)
     EXPECT_NE(std::string::npos, std::string(e.what()).find("cannot create verozi-001.png"))
         << e.what();
   }
+}
+
+// A file that could not be written whole is not left behind, whatever
+// stopped the writer: its own failure, or the file-size limit under a real
+// screenshot (whose signal would end the process if it were not ignored).
+TEST_F(numbered_file_test, a_file_that_could_not_be_written_is_removed) {
+  const std::vector<std::uint8_t> pixels(console::ega_width * console::ega_height, 1);
+  struct failing_writer {
+    const char* what;
+    rlim_t size_limit;
+    bool (*write)(std::FILE*, const std::vector<std::uint8_t>&);
+    int error_number;
+  };
+  const failing_writer cases[] = {
+      {"a writer that gives up", RLIM_INFINITY,
+       [](std::FILE* f, const std::vector<std::uint8_t>&) { return std::fputs("half", f), false; },
+       EIO},
+      {"a screenshot past the file-size limit", 40,
+       [](std::FILE* f, const std::vector<std::uint8_t>& p) { return console::write_png(p, f); },
+       EFBIG},
+  };
+  for (const failing_writer& c : cases) {
+    SCOPED_TRACE(c.what);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit low = old;
+    low.rlim_cur = c.size_limit;
+    ::setrlimit(RLIMIT_FSIZE, &low);
+    try {
+      console::write_numbered_file("verozi", "png",
+                                   [&](std::FILE* f) { return c.write(f, pixels); });
+      ADD_FAILURE() << "no failure";
+    } catch (const std::system_error& e) {
+      EXPECT_EQ(e.code().value(), c.error_number);
+      EXPECT_NE(std::string(e.what()).find("cannot write verozi-001.png"), std::string::npos)
+          << e.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(fs::exists("verozi-001.png"));
+  }
+  EXPECT_EQ("verozi-001.png", console::write_numbered_file("verozi", "png", [&](std::FILE* f) {
+              return console::write_png(pixels, f);
+            }));
+  EXPECT_GT(fs::file_size("verozi-001.png"), 40u);
 }
 
 }  // namespace
