@@ -4,13 +4,18 @@
 # one frame each, and neither reaches the program. In numra: Ctrl+F12 makes
 # the opening (Enter to the prompt) take about half the real time it takes at
 # normal speed, Pause with two steps moves the animation on twice, and
-# Ctrl+Alt+F5 twice records numra-001.gif, the title saying so meanwhile.
+# Ctrl+Alt+F5 twice records numra-001.gif, the title naming it meanwhile and
+# then where it went. A recording that cannot be made says why in the title
+# at once: in a read-only folder, and on a disk that fills while it records
+# (small tmpfs mounts, so only as root), where F12 leaves no empty screenshot
+# behind either; --record naming a FIFO ends the start with status 1.
 set -euo pipefail
 source "$(dirname "$0")/window_x.bash"
 numra="$BUILD_DIR/numra/numra"
 [ -x "$numra" ] || { echo "window teaching: numra not built, nothing to try"; exit 0; }
 work="$(mktemp -d /tmp/window-teaching.XXXXXX)"
-trap 'kill "${probe_pid:-}" "${pid:-}" 2>/dev/null || true; stop_x; rm -rf "$work"' EXIT
+trap 'kill "${probe_pid:-}" "${pid:-}" 2>/dev/null || true; stop_x
+  umount "$work/read-only" "$work/full" 2>/dev/null || true; rm -rf "$work"' EXIT
 start_x "$work"
 cd "$work"
 
@@ -96,7 +101,7 @@ normal="$(opening)"
 # as a desktop that leaves the key to its windows does.
 setxkbmap -option srvrkeys:none
 xdotool key ctrl+alt+F5
-title_has "$win" "spelar in"
+title_has "$win" "numra – spelar in numra-001.gif"
 xdotool type 500
 xdotool key Return
 # Pause in the guess's animation and two steps: each moves the picture on,
@@ -114,6 +119,7 @@ for _ in $(seq 100); do shot_as numra c; [ "$(differing_pixels b.png c.png)" != 
   { echo "a step did not move numra on"; exit 1; }
 xdotool key Pause
 xdotool key ctrl+alt+F5
+title_has "$win" "numra – sparad som numra-001.gif"
 title_lacks "$win" "spelar in"
 [ "$(im numra-001.gif -format '%m %wx%h\n' info: | head -1)" = "GIF 640x480" ] ||
   { echo "numra-001.gif is not a 640 x 480 GIF"; cat "$work/err"; exit 1; }
@@ -144,7 +150,7 @@ printf '"KATT","CAT",0,0\r\n"MIAU","CAT",0,0\r\n' >lista
 pid=$!
 win="$(window_of "$pid")"
 xdotool windowfocus --sync "$win" 2>/dev/null || true
-title_has "$win" "verozi – 2×, spelar in"
+title_has "$win" "verozi – 2×, spelar in drill.gif"
 # The menus drop keys typed ahead: each key waits for the screen it opens,
 # seen on the bottom row, where the menus and the dialog say what to do.
 key_and_see() {
@@ -202,4 +208,45 @@ awk '$1 >= 99 && $1 <= 115 { found = 1 } END { exit !found }' delays || { echo "
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=""
-echo "window teaching: 4 passed, 0 failed"
+
+# --- recordings that cannot be made
+mkfifo pipe.gif
+status=0
+timeout 60 "$numra" --record pipe.gif 2>"$work/err" || status=$?
+[ "$status" -eq 1 ] || { echo "numra --record pipe.gif in the window ended with status $status, not 1"; exit 1; }
+grep -qxF "numra: cannot record to pipe.gif: not a regular file" "$work/err" || { echo "it said:"; cat "$work/err"; exit 1; }
+title_soon_has() {  # window, text: as title_has, for what a busy machine takes longer to reach
+  for _ in $(seq 600); do xdotool getwindowname "$1" 2>/dev/null | grep -qF -- "$2" && return 0; sleep 0.05; done
+  echo "the title '$(xdotool getwindowname "$1")' lacks '$2'"; return 1
+}
+if [ "$(id -u)" = 0 ]; then
+  mkdir read-only full
+  mount -t tmpfs -o ro,size=64k tmpfs read-only
+  mount -t tmpfs -o size=64k tmpfs full
+  cd read-only
+  start_numra
+  xdotool key ctrl+shift+F5
+  title_has "$win" "numra – kunde inte spela in: mappen är skrivskyddad"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  # The opening's animation fills the 64 KB.
+  cd ../full
+  start_numra
+  xdotool key ctrl+shift+F5
+  title_has "$win" "numra – spelar in numra-001.gif"
+  xdotool key Return
+  title_soon_has "$win" "numra – inspelningen avbröts: disken är full"
+  xdotool key F12
+  title_has "$win" "kunde inte spara bilden"
+  [ ! -e numra-001.png ] || { echo "F12 on a full disk left numra-001.png"; exit 1; }
+  [ -s numra-001.gif ] || { echo "the recording cut short is gone"; exit 1; }
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=""
+  cd "$work"
+  grep -qxF "numra: the recording numra-001.gif stopped: No space left on device" "$work/err" ||
+    { echo "no word of the full disk:"; cat "$work/err"; exit 1; }
+  echo "window teaching: 7 passed, 0 failed"
+else
+  echo "window teaching: 5 passed, 0 failed (not root: no read-only folder or full disk to try)"
+fi
