@@ -164,7 +164,8 @@ void teaching_host::start_numbered_recording() {
   } catch (const std::system_error& e) {
     report(std::string("cannot record: ") + e.what());
     trouble_ = "kunde inte spela in: " + failure_words(e.code().value());
-  } catch (const std::exception& e) {
+  } catch (const std::runtime_error& e) {
+    // Without an errno: every number up to the last is taken.
     report(std::string("cannot record: ") + e.what());
     trouble_ = "kunde inte spela in: alla nummer \xC3\xA4r tagna";
   }
