@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -180,6 +181,34 @@ TEST_F(list_import_files, a_commit_puts_every_list_in_place_and_leaves_nothing_e
   EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
             fs::status("a.txt").permissions())
       << "an old list keeps its permissions";
+}
+
+// An import ended from outside (Ctrl+C, a closed terminal) while it writes:
+// the lists are all written or none, and no temporary file is left.
+TEST_F(list_import_files, a_signal_while_the_lists_are_written_waits_for_them) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child works in this folder
+  const struct {
+    const char* what;
+    bool commit;
+    std::map<std::string, std::string> left;
+  } cases[] = {
+      {"before the commit", false, {}},
+      {"before a commit that succeeds", true, {{"a.txt", "new a"}, {"b.txt", "new b"}}},
+  };
+  for (const auto& c : cases) {
+    for (const auto& e : fs::directory_iterator(".")) fs::remove_all(e.path());
+    EXPECT_EXIT(
+        {
+          lf::staged_files files(false);
+          files.stage("a.txt", "new a");
+          ::raise(SIGTERM);
+          files.stage("b.txt", "new b");
+          if (c.commit) files.commit();
+        },
+        ::testing::KilledBySignal(SIGTERM), "")
+        << c.what;
+    EXPECT_EQ(c.left, folder_contents()) << c.what;
+  }
 }
 
 }  // namespace

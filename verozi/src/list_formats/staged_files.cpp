@@ -91,11 +91,20 @@ void sync_folder(const fs::path& folder) {
 
 }  // namespace
 
+staged_files::staged_files(bool replace_old) : replace_old_(replace_old) {
+  sigset_t ending;
+  ::sigemptyset(&ending);
+  for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::sigaddset(&ending, s);
+  ::pthread_sigmask(SIG_BLOCK, &ending, &unblocked_);
+}
+
 staged_files::~staged_files() {
   for (const part& p : parts_) {
     if (!p.placed && !p.temp.empty()) ::unlink(p.temp.c_str());
     if (!p.backup.empty()) ::unlink(p.backup.c_str());
   }
+  // A signal that came meanwhile is delivered here.
+  ::pthread_sigmask(SIG_SETMASK, &unblocked_, nullptr);
 }
 
 void staged_files::stage(const fs::path& name, std::string_view bytes) {

@@ -6,8 +6,13 @@
 // rename still fail, those already done are undone: a new name is removed
 // again, an old list put back from the link kept to it. Whatever is not
 // committed is removed when the object goes, so that a failed import leaves
-// nothing it made and replaces nothing.
+// nothing it made and replaces nothing. While the object lives, the signals
+// that end a program from its terminal or from outside (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT) wait: one that comes ends the program as soon as the lists
+// are all in place or all gone, not between.
 #pragma once
+
+#include <signal.h>
 
 #include <filesystem>
 #include <string_view>
@@ -28,7 +33,7 @@ class staged_files {
 
   // replace_old: old files of the names are replaced (--force); else every
   // name must be new.
-  explicit staged_files(bool replace_old) : replace_old_(replace_old) {}
+  explicit staged_files(bool replace_old);
   ~staged_files();
   staged_files(const staged_files&) = delete;
   staged_files& operator=(const staged_files&) = delete;
@@ -50,6 +55,7 @@ class staged_files {
 
   bool replace_old_;
   std::vector<part> parts_;
+  sigset_t unblocked_{};
 };
 
 }  // namespace verozi::list_formats
