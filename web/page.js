@@ -323,6 +323,8 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     vnPrint: printPage,
   };
 
+  narrationLine();
+
   // What the parts of a page use of it.
   window.vnPage = {
     program,
@@ -333,6 +335,26 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     focusScreen: () => canvas.focus(),
     addPart: (part) => parts.push(part),
   };
+
+  // --- the narration line ----------------------------------------------------
+
+  // numra says in words what the computer in its picture does; the line
+  // below the screen shows it, and a screen reader reads each new one out.
+  // Its button hides the line, which silences it too. A page without the
+  // line (verozi says nothing) shows none.
+  function narrationLine() {
+    const line = document.getElementById('narration');
+    const toggle = document.getElementById('narration-button');
+    if (!line || !toggle) return;
+    Module.vnNarrate = (text) => {
+      line.textContent = text;
+    };
+    button('narration-button', () => {
+      const on = toggle.getAttribute('aria-pressed') !== 'true';
+      toggle.setAttribute('aria-pressed', String(on));
+      line.hidden = !on;
+    });
+  }
 
   say('Laddar ' + program + ' …');
   fit();

@@ -366,6 +366,7 @@ async function pageKeys(browser, base) {
   await page.focus('#screen');
   const main = path.join(pictures, 'main.png');
   check('keys: the main screen', !(await showing(page, main, 10000)));
+  check('keys: verozi, which says nothing, has no narration line', !(await page.$('#narration')));
 
   await page.keyboard.press('F12');
   await page.waitForFunction(() => window.vnDownloads.length === 1, { timeout: 5000 }).catch(() => {});
@@ -449,7 +450,8 @@ async function numra(browser, base, sizes) {
   const folder = fs.mkdtempSync(path.join(out, 'numra-'));
   // The first guess is asked for once the opening has played (about 25 s).
   const script = 'wait 5 snapshot introduction Enter wait 200 snapshot first_guess';
-  const pictures = headless(process.env.NUMRA, folder, script, { CONSOLE_CLOCK: '09:30:00' });
+  const said = path.join(folder, 'narration.txt');
+  const pictures = headless(process.env.NUMRA, folder, script, { CONSOLE_CLOCK: '09:30:00', CONSOLE_NARRATION: said });
 
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
@@ -460,12 +462,89 @@ async function numra(browser, base, sizes) {
   sizes.numra = loaded;
   console.log(`measured: numra shows its first screen ${start.toFixed(3)} s after the page starts loading`);
   await page.focus('#screen');
+  await watchNarration(page);
   await play(page, 'snapshot introduction', pictures, 'numra');
-  await play(page, 'Enter snapshot first_guess', pictures, 'numra', 120000);
+  await narrationAt(page, said, 5, 'the introduction');
+  await page.keyboard.press('Enter');
+  await narrationShot(page, said, 'Programmet skriver på bildskärmen: NUMRA', 'numra-narration-1.png');
+  await play(page, 'snapshot first_guess', pictures, 'numra', 120000);
+  await narrationAt(page, said, 205, 'the first guess');
+  await narrationShot(page, said, 'Skriv din gissning, ett tal från 0 till 999, och tryck Enter', 'numra-narration-2.png');
+  await narrationButton(page);
   const cpu = await idleCpu(browser, page, 3);
   console.log(`measured: numra waiting for a guess: page ${cpu.page.toFixed(2)} % of a core, ` +
               `the whole browser ${cpu.browser.toFixed(2)} %`);
   await context.close();
+}
+
+// --- numra's narration line ---------------------------------------------------
+
+// The headless host's narration: [program seconds, line] as it said them.
+function narrationOf(file) {
+  return fs.readFileSync(file, 'utf8').split('\n').filter((l) => l).map((l) => {
+    const tab = l.indexOf('\t');
+    return [Number(l.slice(0, tab)), l.slice(tab + 1)];
+  });
+}
+
+// Every line the page's narration line shows, in order, kept in the page.
+async function watchNarration(page) {
+  await page.evaluate(() => {
+    window.vnSaid = [];
+    const line = document.getElementById('narration');
+    // One record per line set, however many come in one task.
+    new MutationObserver((records) => {
+      for (const r of records) for (const n of r.addedNodes) window.vnSaid.push(n.textContent);
+    }).observe(line, { childList: true });
+  });
+}
+
+// At program second t (the program waits there for a key): the line shows
+// what the headless host said last, the page has said every line before it
+// in the same order, and it is read out as it changes.
+async function narrationAt(page, file, t, moment) {
+  const want = narrationOf(file).filter(([s]) => s <= t).map(([, line]) => line);
+  const got = await page.evaluate(() => {
+    const line = document.getElementById('narration');
+    return { shown: line.textContent, said: window.vnSaid, live: line.getAttribute('aria-live'), hidden: line.hidden };
+  });
+  const last = want.length ? want[want.length - 1] : '';
+  const same = got.said.length === want.length && got.said.every((l, i) => l === want[i]);
+  check(`numra: at ${moment} the narration line reads as the headless host's narration, after the same ${want.length} lines`,
+        got.shown === last && same && got.live === 'polite' && !got.hidden,
+        `shows "${got.shown}", ${got.said.length} lines said, the headless host "${last}"`);
+}
+
+// The page with its narration line when the line comes, kept to be looked at.
+async function narrationShot(page, file, line, name) {
+  check(`numra: the headless host also says "${line}"`, narrationOf(file).some(([, l]) => l === line));
+  const came = await page.waitForFunction((line) => document.getElementById('narration').textContent === line,
+                                          { timeout: 120000 }, line).then(() => true, () => false);
+  const shot = path.join(out, name);
+  await page.screenshot({ path: shot });
+  const box = await page.evaluate(() => {
+    const c = document.getElementById('screen').getBoundingClientRect();
+    const n = document.getElementById('narration').getBoundingClientRect();
+    return { below: n.top >= c.bottom - 0.5 && n.bottom <= innerHeight + 0.5 && n.height > 0 };
+  });
+  check(`numra: the page shows "${line}" below the screen (${shot})`, came && box.below);
+}
+
+// The button hides the line and brings it back with what it says now.
+async function narrationButton(page) {
+  const state = () => page.evaluate(() => {
+    const line = document.getElementById('narration');
+    return [line.hidden, line.getBoundingClientRect().height > 0, document.getElementById('narration-button').getAttribute('aria-pressed'),
+            line.textContent, document.activeElement.id].join(' ');
+  });
+  const before = await state();
+  await page.click('#narration-button');
+  const off = await state();
+  await page.click('#narration-button');
+  const on = await state();
+  check('numra: "Berättarrad" hides the narration line and shows it again, the focus back on the screen',
+        off.startsWith('true false false ') && on === before && before.startsWith('false true true ') && off.endsWith(' screen'),
+        `${before} | ${off} | ${on}`);
 }
 
 // --- the lists' storage --------------------------------------------------------

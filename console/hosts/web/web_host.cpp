@@ -28,6 +28,9 @@ void vn_program_ended();
 void vn_beep();
 // Puts a printout (UTF-8) into the page's print view and has it printed.
 void vn_print_page(const char* utf8, int length);
+// The line that says what the program does now (UTF-8), for the page's
+// narration line.
+void vn_narrate(const char* utf8, int length);
 }
 
 namespace console::web {
@@ -100,6 +103,10 @@ class web_host final : public host {
   }
   civil_date today() override { return system_time::today(); }
   void beep() override { vn_beep(); }
+
+  void narrate(const std::string& utf8, double /*program_s*/) override {
+    vn_narrate(utf8.data(), static_cast<int>(utf8.size()));
+  }
 
   bool print_job(const std::string& utf8) override {
     vn_print_page(utf8.data(), static_cast<int>(utf8.size()));

@@ -26,6 +26,10 @@ mergeInto(LibraryManager.library, {
   vn_print_page: function (text, length) {
     Module['vnPrint'](UTF8ToString(text, length));
   },
+  // A page without a narration line leaves it out.
+  vn_narrate: function (text, length) {
+    if (Module['vnNarrate']) Module['vnNarrate'](UTF8ToString(text, length));
+  },
 
   // The names the program hands to the system, kept inside one folder when
   // the page asks for it (Module.vnConfineNames(folder)): a name that leads
