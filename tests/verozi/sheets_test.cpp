@@ -397,6 +397,22 @@ TEST_F(sheet_command, writes_a_pdf_and_over_no_file_without_force) {
   EXPECT_EQ(list, contents("djur-lista.txt"));
 }
 
+// A sheet written to a file needs no printer, so the printer's settings
+// cannot stop it; one for the printer still reports a bad one.
+TEST_F(sheet_command, a_file_needs_no_printer_setting) {
+  write_list("djur.txt", animals);
+  ::setenv("CONSOLE_PRINT_TIMEOUT", "soon", 1);
+  std::ostringstream out, err;
+  const int to_file = sh::run_sheet_command({"--sheet", "djur.txt", "--to", "prov.txt"}, out, err);
+  const int to_printer =
+      sh::run_sheet_command({"--sheet", "djur.txt", "--title", "--to"}, out, err);
+  ::unsetenv("CONSOLE_PRINT_TIMEOUT");
+  EXPECT_EQ(0, to_file) << err.str();
+  EXPECT_TRUE(std::filesystem::exists("prov.txt"));
+  EXPECT_EQ(2, to_printer);
+  EXPECT_NE(std::string::npos, err.str().find("CONSOLE_PRINT_TIMEOUT")) << err.str();
+}
+
 // Every character code page 437 shows (byte 0 is a blank) is in the font the
 // PDF is drawn with, so no letter of a list prints as a box.
 TEST(sheet_pdf, its_font_has_every_character_of_code_page_437) {

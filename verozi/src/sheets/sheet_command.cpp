@@ -236,10 +236,10 @@ bool is_sheet_command(const std::vector<std::string>& args) {
   return std::find(args.begin(), args.end(), "--sheet") != args.end();
 }
 
-sheet_surroundings system_surroundings(console::printer& p) {
+sheet_surroundings system_surroundings(console::printer* p) {
   return {console::system_time::today(),
           // Only the pick is random here; the order then follows from it alone.
-          [] { return std::random_device()() % largest_picked_seed + 1; }, &p};
+          [] { return std::random_device()() % largest_picked_seed + 1; }, p};
 }
 
 int run_sheet_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -270,7 +270,18 @@ int run_sheet_command(const std::vector<std::string>& args, std::ostream& out, s
     return 1;
   }
 
-  const int status = o.to ? write_file(o, s, r.title, err) : print(s, *around.printer, err);
+  // Only a sheet for the printer reads the printer's settings.
+  std::optional<console::printer> own_printer;
+  console::printer* printer = around.printer;
+  if (!o.to && !printer) {
+    try {
+      printer = &own_printer.emplace();
+    } catch (const console::bad_setting& e) {
+      err << "verozi: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  const int status = o.to ? write_file(o, s, r.title, err) : print(s, *printer, err);
   if (status != 0) return status;
   out << (o.to ? "Skrev " + *o.to + ": " : std::string("Skrev ut ")) << made(o, s, r.seed) << ".";
   if (!o.seed && o.kind != sheet_kind::mistakes)
@@ -280,14 +291,7 @@ int run_sheet_command(const std::vector<std::string>& args, std::ostream& out, s
 }
 
 int run_sheet_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  std::optional<console::printer> p;
-  try {
-    p.emplace();
-  } catch (const console::bad_setting& e) {
-    err << "verozi: " << e.what() << "\n";
-    return 2;
-  }
-  return run_sheet_command(args, out, err, system_surroundings(*p));
+  return run_sheet_command(args, out, err, system_surroundings(nullptr));
 }
 
 }  // namespace verozi::sheets

@@ -25,11 +25,13 @@ struct sheet_surroundings {
   console::civil_date today;
   // The seed of a sheet for which none was given.
   std::function<std::uint64_t()> pick_seed;
+  // Null: lp, through a printer of the run's own.
   console::printer* printer = nullptr;
 };
 
-// The machine's date, a seed from the system's random source, lp.
-sheet_surroundings system_surroundings(console::printer& p);
+// The machine's date, a seed from the system's random source, and p as the
+// printer.
+sheet_surroundings system_surroundings(console::printer* p);
 
 // Makes the sheet; the exit status: 0 done, 1 failed, 2 arguments wrong.
 int run_sheet_command(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
