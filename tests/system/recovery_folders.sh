@@ -7,7 +7,9 @@
 set -euo pipefail
 verozi="$BUILD_DIR/verozi/verozi"
 work="$(mktemp -d /tmp/recovery-folders.XXXXXX)"
-trap 'rm -rf "$work"' EXIT
+# The class folder below is read-only; a user who is not root empties it only
+# after giving the write permission back.
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 fail() { echo "FAIL: $*"; exit 1; }
 

@@ -7,7 +7,9 @@
 set -euo pipefail
 verozi="$BUILD_DIR/verozi/verozi"
 work="$(mktemp -d /tmp/save-in-place.XXXXXX)"
-trap 'rm -rf "$work"' EXIT
+# The class folder below is read-only; a user who is not root empties it only
+# after giving the write permission back.
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -58,8 +60,14 @@ row out failed 25 | grep -q '^Kan inte skriva filen! Tryck Enter\. *$' ||
 row out after 24 | grep -q 'Antal:  120' || fail "the list is gone: $(row out after 24)"
 
 # --- a full disk part-way: the list goes to a recovery file ----------------
-# A file system of one page, in a mount namespace of its own (root only).
-if [ "$(id -u)" -eq 0 ]; then
+# A file system of one page, in a mount namespace of its own: root only, and
+# only where one can be made (a plain chroot, whose / is no mount point, or a
+# container without the right to mount, cannot).
+if [ "$(id -u)" -ne 0 ]; then
+  echo "not root: the full-disk case is left out"
+elif ! why="$(unshare -m true 2>&1)"; then
+  echo "no mount namespace here (${why:-unshare -m failed}): the full-disk case is left out"
+else
   mkdir full
   unshare -m bash -c "
     mount -t tmpfs -o size=4k,mode=755 tmpfs full &&
@@ -71,8 +79,6 @@ if [ "$(id -u)" -eq 0 ]; then
   cmp spare/glosor.txt.save lang.txt || fail "the recovery copy differs from the list: $(cat err)"
   grep -qF "den finns nu i $work/spare/glosor.txt.save" err || fail "stderr: $(cat err)"
   rm spare/glosor.txt.save
-else
-  echo "not root: the full-disk case is left out"
 fi
 
 # --- links that lead to no file ----------------------------------------------
