@@ -7,7 +7,9 @@ set -euo pipefail
 verozi="$BUILD_DIR/verozi/verozi"
 work="$(mktemp -d /tmp/input-end.XXXXXX)"
 sock="$work/tmux.sock"
-trap 'tmux -S "$sock" kill-server 2>/dev/null || true; [ -s "$work/pid" ] && kill -KILL "$(cat "$work/pid")" 2>/dev/null; rm -rf "$work"' EXIT
+# verozi has mostly ended and been reaped by now; a kill that finds it gone
+# must not fail the test (errexit holds in the trap too).
+trap 'tmux -S "$sock" kill-server 2>/dev/null || true; { [ -s "$work/pid" ] && kill -KILL "$(cat "$work/pid")" 2>/dev/null; } || true; rm -rf "$work"' EXIT
 
 # shellcheck source=tmux.bash
 source "$(dirname "${BASH_SOURCE[0]}")/tmux.bash"
