@@ -51,11 +51,12 @@ sweep_range sweep_for(const numra_state& s) {
 }
 
 void read_program_line(numra_state& s) {
-  s.con.narrate(line_narration(s));
   const int around_delay = quick_bubble(s.bubble_shape) ? 1 : 10;
   s.head_shape = 3;
   s.frame_delay = static_cast<std::int16_t>(around_delay);
   frame_step(s);
+  // Said as the pointer moves to the line, with the picture that shows it.
+  s.con.narrate(line_narration(s));
   if (s.program_line < 10) s.head_shape = 5;
   if (s.program_line > 14) s.head_shape = 3;
   const int p = s.program_line < 16 ? s.program_line : 16;

@@ -46,6 +46,7 @@ constexpr const char* whole_game =
 // the layer is destroyed).
 struct told {
   std::vector<std::string> states, notices;
+  std::vector<std::pair<double, std::string>> said;  // the narration, on the program's clock
 };
 
 // The headless host with a teacher at it: each control comes at the first
@@ -64,6 +65,9 @@ class watched_host : public headless_host {
   }
   void show_controls(const std::string& state) override { told_.states.push_back(state); }
   void show_notice(const std::string& text) override { told_.notices.push_back(text); }
+  void narrate(const std::string& text, double program_s) override {
+    told_.said.emplace_back(program_s, text);
+  }
 
  private:
   told& told_;
@@ -145,6 +149,82 @@ TEST(teaching_host, a_recording_of_a_whole_game_holds_every_picture_for_its_time
   // the waits for a guess (most of it the walking figure at 20 frames a
   // second); a recorder that stored whole pictures would need some 100 MB.
   EXPECT_LT(bytes, 3'000'000u);
+}
+
+// A cue of a WebVTT file: its times in hundredths and its text.
+struct cue {
+  int from_cs = 0, to_cs = 0;
+  std::string text;
+};
+
+int cue_time_cs(const std::string& t) {  // HH:MM:SS.mmm
+  const int h = std::stoi(t.substr(0, 2)), m = std::stoi(t.substr(3, 2));
+  const int s = std::stoi(t.substr(6, 2)), ms = std::stoi(t.substr(9, 3));
+  return ((h * 60 + m) * 60 + s) * 100 + ms / 10;
+}
+
+std::vector<cue> read_cues(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "WEBVTT");
+  std::vector<cue> cues;
+  while (std::getline(in, line)) {
+    const auto arrow = line.find(" --> ");
+    if (arrow == std::string::npos) continue;
+    cue c{cue_time_cs(line.substr(0, arrow)), cue_time_cs(line.substr(arrow + 5)), ""};
+    std::getline(in, c.text);
+    cues.push_back(c);
+  }
+  return cues;
+}
+
+// numra's narration beside its recording: a cue for each line said, in the
+// order said, each beginning on a frame of the GIF and the last ending with it.
+TEST(teaching_host, a_recording_carries_the_narration_as_subtitles_on_its_frames) {
+  const std::filesystem::path gif =
+      std::filesystem::temp_directory_path() / ("narrated_" + std::to_string(::getpid()) + ".gif");
+  std::filesystem::path vtt = gif;
+  vtt.replace_extension(".vtt");
+  const run recorded = run_numra(whole_game, {1, gif.string(), "numra"});
+  const gif_reading::decoded d = gif_reading::read_gif(gif.string());
+  const std::vector<cue> cues = read_cues(vtt.string());
+  std::filesystem::remove(gif);
+  std::filesystem::remove(vtt);
+
+  ASSERT_GT(recorded.host.said.size(), 50u);
+  ASSERT_EQ(cues.size(), recorded.host.said.size());
+  std::vector<int> frame_starts_cs{0};
+  for (const auto& f : d.frames) frame_starts_cs.push_back(frame_starts_cs.back() + f.delay_cs);
+  for (std::size_t i = 0; i < cues.size(); ++i) {
+    std::string said = recorded.host.said[i].second;
+    for (auto at = said.find('<'); at != std::string::npos; at = said.find('<', at))
+      said.replace(at, 1, "&lt;");
+    for (auto at = said.find('>'); at != std::string::npos; at = said.find('>', at))
+      said.replace(at, 1, "&gt;");
+    EXPECT_EQ(cues[i].text, said);
+    EXPECT_NEAR(cues[i].from_cs, recorded.host.said[i].first * 100, 1) << said;
+    // Each line came with the picture it speaks of: a frame begins with it.
+    const bool on_a_frame =
+        std::any_of(frame_starts_cs.begin(), frame_starts_cs.end(),
+                    [&](int start) { return std::abs(start - cues[i].from_cs) <= 1; });
+    EXPECT_TRUE(on_a_frame) << cues[i].from_cs << " " << said;
+    if (i + 1 < cues.size()) {
+      EXPECT_EQ(cues[i].to_cs, cues[i + 1].from_cs);
+    }
+  }
+  EXPECT_EQ(cues.back().to_cs, d.total_cs());
+}
+
+TEST(teaching_host, a_program_that_says_nothing_gets_no_subtitles) {
+  const std::filesystem::path gif =
+      std::filesystem::temp_directory_path() / ("quiet_" + std::to_string(::getpid()) + ".gif");
+  std::filesystem::path vtt = gif;
+  vtt.replace_extension(".vtt");
+  run_program("verozi", "wait 5", {1, gif.string(), "verozi"});
+  EXPECT_TRUE(std::filesystem::exists(gif));
+  EXPECT_FALSE(std::filesystem::exists(vtt));
+  std::filesystem::remove(gif);
 }
 
 // A GIF's delay holds at most 655.35 s: verozi's main screen left alone for

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "console/file_size_signal.h"
 #include "console/numbered_file.h"
 
 namespace console::teaching {
@@ -62,6 +63,17 @@ std::string failure_words(int error) {
   }
 }
 
+bool write_all(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
 
 teaching_host::teaching_host(std::unique_ptr<host> inner, teaching_options options)
@@ -98,6 +110,12 @@ void teaching_host::present(const screen_model& screen) {
   inner_->present(screen);
   last_screen_ = &screen;
   if (recorder_) record(screen);
+}
+
+void teaching_host::narrate(const std::string& utf8, double program_s) {
+  inner_->narrate(utf8, program_s);
+  narration_ = utf8;
+  if (subtitles_) subtitles_->say(utf8, program_s);
 }
 
 void teaching_host::record(const screen_model& screen) {
@@ -174,6 +192,8 @@ void teaching_host::start_numbered_recording() {
 void teaching_host::start_recording(int fd, std::string name) {
   recorder_ = std::make_unique<gif_recorder>(fd, monotonic_seconds());
   recording_name_ = std::move(name);
+  subtitles_ = std::make_unique<subtitle_track>(monotonic_seconds());
+  if (!narration_.empty()) subtitles_->say(narration_, monotonic_seconds());
   picture_ = picture();
   // What stands on the screen now is the recording's first picture.
   if (last_screen_) record(*last_screen_);
@@ -181,13 +201,15 @@ void teaching_host::start_recording(int fd, std::string name) {
 
 void teaching_host::stop_recording() {
   if (!recorder_) return;
-  if (!recorder_->finish(monotonic_seconds())) {
+  const double end_s = monotonic_seconds();
+  if (!recorder_->finish(end_s)) {
     give_up_recording("failed");
     return;
   }
   report("recorded " + recording_name_ + " (" + std::to_string(recorder_->frames_written()) +
          " frames)");
   inner_->show_notice("sparad som " + recording_name_);
+  write_subtitles(end_s);
   recorder_.reset();
 }
 
@@ -199,7 +221,30 @@ void teaching_host::give_up_recording(const std::string& how) {
   // holds.
   const bool empty = recorder_->frames_written() == 0;
   recorder_.reset();
+  subtitles_.reset();
   if (empty) ::unlink(recording_name_.c_str());
+}
+
+// Beside the recording, under its name with .vtt; a program that said nothing
+// gets none. Subtitles that cannot be written cost the recording nothing.
+void teaching_host::write_subtitles(double end_s) {
+  const std::unique_ptr<subtitle_track> track = std::move(subtitles_);
+  if (!track || track->empty()) return;
+  const std::string path = subtitle_path_for(recording_name_);
+  try {
+    const file_size_signal_ignored during_the_write;
+    const int fd = open_named_recording(path);
+    const bool whole = write_all(fd, track->webvtt(end_s));
+    const int error = errno;
+    if (::close(fd) != 0 || !whole) {
+      ::unlink(path.c_str());
+      throw std::runtime_error("cannot write " + path + ": " +
+                               std::strerror(whole ? errno : error));
+    }
+    report("subtitles in " + path);
+  } catch (const std::runtime_error& e) {
+    report(std::string("no subtitles: ") + e.what());
+  }
 }
 
 std::string teaching_host::controls_state() const {

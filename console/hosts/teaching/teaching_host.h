@@ -20,6 +20,7 @@
 #include "console/host.h"
 #include "console/picture.h"
 #include "console/program_clock.h"
+#include "console/subtitles.h"
 
 namespace console::teaching {
 
@@ -46,9 +47,7 @@ class teaching_host : public host {
   void beep() override { inner_->beep(); }
   void mode_changed(screen_mode mode) override { inner_->mode_changed(mode); }
   void check_end() override { inner_->check_end(); }
-  void narrate(const std::string& utf8, double program_s) override {
-    inner_->narrate(utf8, program_s);
-  }
+  void narrate(const std::string& utf8, double program_s) override;
 
   double speed() const { return clock_.speed(); }
   bool recording() const { return recorder_ != nullptr; }
@@ -59,6 +58,7 @@ class teaching_host : public host {
   void start_recording(int fd, std::string name);
   void stop_recording();
   void give_up_recording(const std::string& how);
+  void write_subtitles(double end_s);
   void record(const screen_model& screen);
   void report(const std::string& line);
   std::string controls_state() const;
@@ -70,6 +70,10 @@ class teaching_host : public host {
   double start_program_s_ = 0;  // the program's clock then
   std::unique_ptr<gif_recorder> recorder_;
   std::string recording_name_;
+  // The narration beside a recording, written as NAME.vtt when it ends; the
+  // line standing when a recording starts opens it.
+  std::unique_ptr<subtitle_track> subtitles_;
+  std::string narration_;
   std::string trouble_;  // why the last recording failed, until the next one
   picture picture_;
   const screen_model* last_screen_ = nullptr;
