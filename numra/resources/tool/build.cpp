@@ -180,11 +180,13 @@ byte_file pack(const std::vector<std::uint8_t>& in) {
 
 // --- sprites -----------------------------------------------------------------
 
-// The box of a bubble, its text at (6, 4).
-canvas bubble_box(const bitmap_font& f, const std::u32string& text, std::uint8_t ink, int inner) {
+// The box of a bubble, its text at (6, 4). Its shade is the dark colour of
+// the paper's light one (light grey under white, green under light green).
+canvas bubble_box(const bitmap_font& f, const std::u32string& text, std::uint8_t ink,
+                  std::uint8_t paper, int inner) {
   const int width = inner + 12, height = f.height() + 8;
   canvas c(width, height);
-  const std::uint8_t paper = 15, edge = 0, shade = 7;
+  const std::uint8_t edge = 0, shade = paper >= 8 ? static_cast<std::uint8_t>(paper - 8) : paper;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       const bool corner = (x < 2 || x >= width - 2) && (y < 2 || y >= height - 2);
@@ -233,16 +235,19 @@ art_set bubble_set(const layout_state& st, const std::string& path) {
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const auto w = words_of(lines[n]);
     if (w.empty()) continue;
-    // bubble N FONT INK "text" beside|above [WIDTH]
+    // bubble N FONT INK[/PAPER] "text" beside|above [WIDTH]
     if (w[0] != "bubble" || w.size() < 6 || (w[5] != "beside" && w[5] != "above"))
       throw tool_error(path + ":" + std::to_string(n + 1) +
-                       ": say bubble N FONT INK \"text\" beside|above [WIDTH]");
+                       ": say bubble N FONT INK[/PAPER] \"text\" beside|above [WIDTH]");
     const bitmap_font& f = st.font(w[2]);
-    const auto ink = static_cast<std::uint8_t>(colour_of_word(w[3]));
+    const auto slash = w[3].find('/');
+    const auto ink = static_cast<std::uint8_t>(colour_of_word(w[3].substr(0, slash)));
+    const auto paper = static_cast<std::uint8_t>(
+        slash == std::string::npos ? 15 : colour_of_word(w[3].substr(slash + 1)));
     const auto text = utf8_to_u32(unquote(w[4]));
     const int text_width = f.text_width(text);
     const int inner = w.size() > 6 ? std::max(number(w[6]), text_width) : text_width;
-    const canvas box = bubble_box(f, text, ink, inner);
+    const canvas box = bubble_box(f, text, ink, paper, inner);
     if (w[5] == "beside") {
       set[number(w[1])] = art_shape{box, 6, 4};
       continue;
