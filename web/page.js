@@ -323,8 +323,6 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     vnPrint: printPage,
   };
 
-  narrationLine();
-
   // What the parts of a page use of it.
   window.vnPage = {
     program,
@@ -356,6 +354,83 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     });
   }
 
+  // --- the screen as text, for a screen reader --------------------------------
+
+  // A canvas is a picture to a screen reader: beside it the page keeps the
+  // program's 25 text rows as text, top to bottom, with the frames' line and
+  // block characters as blanks (read out, they are noise). The rows a pupil
+  // must hear when they change are live regions: in verozi the question
+  // (row 7), the verdict (13), the status line (24) and the message line
+  // (25), where prompts, messages and a menu item's description stand; and
+  // the item a menu or the list view marks, which is told by its background:
+  // a run of cells in the work area (rows 2 to 23) whose background differs
+  // from the cell above or below each of them. numra's narration line says
+  // what its screen does, so none of its rows is live.
+  const readAloud = { verozi: { live: [7, 13, 24, 25], marks: [2, 23] }, numra: { live: [], marks: null } };
+
+  function readable(row) {
+    return row.replace(/[\u2500-\u259f]/g, ' ').trimEnd();
+  }
+
+  // The text of the marked runs in rows first .. last (counted from 1).
+  function markedText(rows, backgrounds, [first, last]) {
+    const bg = (r, c) => backgrounds[(r - 1) * 80 + (c - 1)];
+    const found = [];
+    for (let r = first; r <= last; ++r) {
+      for (let c = 1; c <= 80;) {
+        let end = c;
+        while (end < 80 && bg(r, end + 1) === bg(r, c)) ++end;
+        let apart = true;
+        for (let x = c; x <= end && apart; ++x) apart = bg(r - 1, x) !== bg(r, x) || bg(r + 1, x) !== bg(r, x);
+        const text = readable(rows[r - 1].slice(c - 1, end)).trim();
+        if (apart && text) found.push(text);
+        c = end + 1;
+      }
+    }
+    return found.join(' ');
+  }
+
+  // The copy changes only when the program has drawn what it waits on, so
+  // that a screen reader hears the screen and not the steps of drawing it.
+  function screenCopy() {
+    const copy = document.getElementById('screen-text');
+    if (!copy) return;
+    const reading = readAloud[program] || { live: [], marks: null };
+    const rowElements = [];
+    for (let r = 1; r <= 25; ++r) {
+      const row = document.createElement('div');
+      if (reading.live.includes(r)) row.setAttribute('aria-live', 'polite');
+      copy.appendChild(row);
+      rowElements.push(row);
+    }
+    const marked = document.createElement('div');
+    marked.id = 'screen-marked';
+    marked.setAttribute('aria-live', 'polite');
+    copy.appendChild(marked);
+
+    let pending = null;
+    Module.vnShowText = (rows, backgrounds) => {
+      pending = { rows, backgrounds };
+    };
+    parts.push({
+      sleeping: () => {
+        if (!pending) return;
+        // Every character of code page 437 is one UTF-16 unit: a row's
+        // index is its column.
+        const rows = pending.rows.split('\n').slice(0, 25);
+        rows.forEach((row, i) => {
+          const text = readable(row);
+          if (rowElements[i].textContent !== text) rowElements[i].textContent = text;
+        });
+        const mark = reading.marks ? markedText(rows, pending.backgrounds, reading.marks) : '';
+        if (marked.textContent !== mark) marked.textContent = mark;
+        pending = null;
+      },
+    });
+  }
+
+  narrationLine();
+  screenCopy();
   say('Laddar ' + program + ' …');
   fit();
   if ('serviceWorker' in navigator && window.isSecureContext) navigator.serviceWorker.register('offline.js');

@@ -12,6 +12,7 @@
 
 #include "console/picture.h"
 #include "console/system_time.h"
+#include "web/screen_text.h"
 #include "web/web_keys.h"
 
 // The page's side, in web_host.js.
@@ -31,6 +32,9 @@ void vn_print_page(const char* utf8, int length);
 // The line that says what the program does now (UTF-8), for the page's
 // narration line.
 void vn_narrate(const char* utf8, int length);
+// The visible page's 25 rows (UTF-8, each ended by a new line) and one hex
+// digit of background per cell, for the page's copy that a screen reader reads.
+void vn_show_text(const char* rows, int rows_length, const char* backgrounds);
 }
 
 namespace console::web {
@@ -60,6 +64,7 @@ class web_host final : public host {
   void present(const screen_model& screen) override {
     screen_ = &screen;
     draw_if_changed();
+    show_text_if_changed();
   }
 
   std::string poll_key() override {
@@ -198,8 +203,21 @@ class web_host final : public host {
     vn_show_picture(rgba_.data(), changed.left, changed.top, changed.right, changed.bottom);
   }
 
+  // An animation changes the picture without changing the text: the page
+  // hears only of a change in the rows or in what they mark.
+  void show_text_if_changed() {
+    if (screen_->generation == text_generation_) return;
+    text_generation_ = screen_->generation;
+    screen_text now = text_of(*screen_);
+    if (now == text_) return;
+    text_ = std::move(now);
+    vn_show_text(text_.rows.data(), static_cast<int>(text_.rows.size()), text_.backgrounds.c_str());
+  }
+
   web_options options_;
   const screen_model* screen_ = nullptr;
+  screen_text text_;
+  std::uint64_t text_generation_ = ~std::uint64_t{0};
   picture picture_;
   std::vector<std::uint32_t> rgba_;
   colour_table colours_{};

@@ -26,9 +26,12 @@ mergeInto(LibraryManager.library, {
   vn_print_page: function (text, length) {
     Module['vnPrint'](UTF8ToString(text, length));
   },
-  // A page without a narration line leaves it out.
+  // A page without a narration line or a text copy leaves these out.
   vn_narrate: function (text, length) {
     if (Module['vnNarrate']) Module['vnNarrate'](UTF8ToString(text, length));
+  },
+  vn_show_text: function (rows, length, backgrounds) {
+    if (Module['vnShowText']) Module['vnShowText'](UTF8ToString(rows, length), UTF8ToString(backgrounds));
   },
 
   // The names the program hands to the system, kept inside one folder when
