@@ -174,9 +174,70 @@ async function play(page, script, pictures, label, timeoutMs = 10000) {
     else {
       const difference = await showing(page, path.join(pictures, item.snapshot + '.png'), timeoutMs);
       check(`${label}: ${item.snapshot} as the headless host draws it`, !difference, difference);
+      const text = await textCopyDiffers(page, path.join(pictures, item.snapshot + '.txt'));
+      check(`${label}: ${item.snapshot}: the text copy beside the screen is the headless host's text screen`, !text, text);
     }
   }
   await cdp.detach();
+}
+
+// --- what a screen reader is given --------------------------------------------
+
+// The text rows a page keeps beside its canvas against the headless host's
+// text screen (its snapshot's first 25 lines): the same rows, with the
+// frames' line and block characters as blanks and no blanks at the ends.
+async function textCopyDiffers(page, txt) {
+  const want = fs.readFileSync(txt, 'utf8').split('\n').slice(0, 25)
+    .map((row) => row.replace(/[\u2500-\u259f]/g, ' ').trimEnd());
+  const got = await page.$$eval('#screen-text > div:not(#screen-marked)', (rows) => rows.map((r) => r.textContent));
+  if (got.length !== 25) return `${got.length} rows`;
+  const row = want.findIndex((w, i) => w !== got[i]);
+  return row < 0 ? '' : `row ${row + 1} reads "${got[row]}", not "${want[row]}"`;
+}
+
+// What a screen reader hears from the page's own parts: every button's and
+// control's name, the screen's role and name (from Chromium's own tree).
+async function accessibleNames(page, label, names) {
+  const cdp = await page.createCDPSession();
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const of = (role) => nodes.filter((n) => !n.ignored && n.role && n.role.value === role).map((n) => (n.name ? n.name.value : ''));
+  const buttons = of('button');
+  check(`${label}: every button has its Swedish name`, buttons.length === names.length && names.every((n) => buttons.includes(n)),
+        buttons.join(' | '));
+  const screen = of('application');
+  check(`${label}: the screen is one application with a name`, screen.length === 1 && screen[0] === `${label}s skärm`, screen.join(' | '));
+}
+
+// axe-core's WCAG 2.1 A and AA rules on the page as it stands; the report is
+// kept beside the other pictures of the test.
+async function axeReport(page, label) {
+  await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+  const report = await page.evaluate(() => window.axe.run(document, {
+    runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'] },
+  }));
+  const file = path.join(out, `axe-${label}.json`);
+  fs.writeFileSync(file, JSON.stringify(report, null, 1));
+  const violations = report.violations.map((v) => `${v.id} (${v.nodes.length}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+  console.log(`measured: axe-core ${report.testEngine.version} on ${label}'s page: ${report.violations.length} violations, ` +
+              `${report.passes.length} rules passed, ${report.incomplete.length} to be judged by a person ` +
+              `(${report.incomplete.map((v) => v.id).join(' ') || 'none'}), ${report.inapplicable.length} not applicable`);
+  check(`${label}: axe-core finds no violation of WCAG 2.1 A or AA (${file})`, violations.length === 0, violations.join('; '));
+}
+
+// The item a menu marks is read out as it moves; the rows a pupil must hear
+// are live, the others not.
+async function markedItem(page, label, want) {
+  const marked = () => page.evaluate(() => document.getElementById('screen-marked').textContent);
+  await until(async () => (await marked()) === want);
+  const got = await marked();
+  check(`${label}: the marked item is read out as "${want}"`, got === want, `"${got}"`);
+}
+
+async function liveRows(page, label, want) {
+  const got = await page.$$eval('#screen-text > div', (rows) =>
+    rows.map((r, i) => (r.getAttribute('aria-live') === 'polite' ? (r.id || String(i + 1)) : '')).filter((x) => x).join(' '));
+  check(`${label}: the rows read out on change are ${want}`, got === want, got);
 }
 
 // --- measurements --------------------------------------------------------------
@@ -246,10 +307,12 @@ function today() {
 
 const list = '"Q1","A",0,0\r\n"Q2","A",0,0\r\n"Q3","A",0,0\r\n"Q4","A",0,0\r\n"Q5","A",0,0\r\n';
 // One wrong answer, shown, and the rest right: the results stand.
-const drill = 'F10 "x" Enter Enter "a" Enter "a" Enter "a" Enter "a" Enter "a" Enter wait 2';
-const verozi1 = `snapshot main F2 Enter "prov.txt" Enter snapshot loaded ${drill} snapshot results ` +
+// The question and the verdict are shown, for the text copy beside the screen
+// (both runs' pictures share a folder: `run` tells their names apart).
+const drill = (run) => `F10 snapshot asked${run} "x" Enter snapshot wrong${run} Enter "a" Enter "a" Enter "a" Enter "a" Enter "a" Enter wait 2`;
+const verozi1 = `snapshot main F2 Enter "prov.txt" Enter snapshot loaded ${drill('')} snapshot results ` +
                 'Enter F2 Down Enter Enter snapshot saved';
-const verozi2 = `F2 Enter "prov.txt" Enter snapshot reloaded ${drill} snapshot results_again Enter`;
+const verozi2 = `F2 Enter "prov.txt" Enter snapshot reloaded ${drill('_again')} snapshot results_again Enter`;
 const verozi3 = 'F2 Enter "prov.txt" Enter F2 Down Down Down Enter "prov" Enter "j" snapshot printed';
 
 async function verozi(browser, base, sizes) {
@@ -416,6 +479,7 @@ async function pageKeys(browser, base) {
   await page.keyboard.up('Alt');
   const menu = await showing(page, path.join(pictures, 'menu.png'), 10000);
   check('keys: Alt+2 stands in for F2', !menu, menu);
+  await screenReaderChecks(page);
   await page.keyboard.press('Escape');
 
   // With a button or the list box focused, the program's keys are still the
@@ -446,6 +510,24 @@ async function pageKeys(browser, base) {
   await context.close();
 }
 
+// With the File menu open on its first item: what a screen reader is given.
+async function screenReaderChecks(page) {
+  const copy = path.join(out, 'screen-text-verozi.txt');
+  fs.writeFileSync(copy, (await page.$$eval('#screen-text > div', (rows) => rows.map((r) => r.textContent))).join('\n') + '\n');
+  console.log(`web pages: what a screen reader reads of verozi with its File menu open is in ${copy}`);
+  await liveRows(page, 'verozi', '7 13 24 25 screen-marked');
+  await markedItem(page, 'verozi', 'Hämta');
+  await page.keyboard.press('ArrowDown');
+  await markedItem(page, 'verozi', 'Spara');
+  await page.keyboard.press('ArrowRight');
+  await markedItem(page, 'verozi', 'Förhör alla');
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('ArrowUp');
+  await markedItem(page, 'verozi', 'Hämta');
+  await accessibleNames(page, 'verozi', ['Helskärm', 'Paus (Pause)', 'Skärmbild', 'Lägg in listor från datorn …', 'Ladda ner listan']);
+  await axeReport(page, 'verozi');
+}
+
 async function numra(browser, base, sizes) {
   const folder = fs.mkdtempSync(path.join(out, 'numra-'));
   // The first guess is asked for once the opening has played (about 25 s).
@@ -471,6 +553,9 @@ async function numra(browser, base, sizes) {
   await narrationAt(page, said, 205, 'the first guess');
   await narrationShot(page, said, 'Skriv din gissning, ett tal från 0 till 999, och tryck Enter', 'numra-narration-2.png');
   await narrationButton(page);
+  await liveRows(page, 'numra', 'screen-marked');
+  await accessibleNames(page, 'numra', ['Helskärm', 'Paus (Pause)', 'Skärmbild', 'Berättarrad']);
+  await axeReport(page, 'numra');
   const cpu = await idleCpu(browser, page, 3);
   console.log(`measured: numra waiting for a guess: page ${cpu.page.toFixed(2)} % of a core, ` +
               `the whole browser ${cpu.browser.toFixed(2)} %`);
