@@ -169,9 +169,12 @@ var Module; // read by the program's loader (verozi.js, numra.js)
 
   // --- the page's own keys and buttons -------------------------------------
 
+  // The screen goes fullscreen with what belongs below it (numra's
+  // narration line, in #show), so that a class sees that too.
   function toggleFullscreen() {
+    const whole = document.getElementById('show') || stage;
     if (document.fullscreenElement) document.exitFullscreen();
-    else if (stage.requestFullscreen) stage.requestFullscreen().catch(() => tell('Helskärm går inte här.'));
+    else if (whole.requestFullscreen) whole.requestFullscreen().catch(() => tell('Helskärm går inte här.'));
   }
 
   let screenshotNumber = 0;

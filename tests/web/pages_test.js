@@ -553,6 +553,7 @@ async function numra(browser, base, sizes) {
   await narrationAt(page, said, 205, 'the first guess');
   await narrationShot(page, said, 'Skriv din gissning, ett tal från 0 till 999, och tryck Enter', 'numra-narration-2.png');
   await narrationButton(page);
+  await narrationInFullscreen(page);
   await liveRows(page, 'numra', 'screen-marked');
   await accessibleNames(page, 'numra', ['Helskärm', 'Paus (Pause)', 'Skärmbild', 'Berättarrad']);
   await axeReport(page, 'numra');
@@ -630,6 +631,24 @@ async function narrationButton(page) {
   check('numra: "Berättarrad" hides the narration line and shows it again, the focus back on the screen',
         off.startsWith('true false false ') && on === before && before.startsWith('false true true ') && off.endsWith(' screen'),
         `${before} | ${off} | ${on}`);
+}
+
+// "Helskärm" takes the narration line along, below the whole screen.
+async function narrationInFullscreen(page) {
+  await page.click('#fullscreen');
+  const full = await page.waitForFunction(() => document.fullscreenElement, { timeout: 5000 }).then(() => true, () => false);
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  const shot = path.join(out, 'numra-fullscreen.png');
+  await page.screenshot({ path: shot });
+  const box = await page.evaluate(() => {
+    const c = document.getElementById('screen').getBoundingClientRect();
+    const n = document.getElementById('narration').getBoundingClientRect();
+    const inside = document.fullscreenElement && document.fullscreenElement.contains(document.getElementById('narration'));
+    return { ok: Boolean(inside) && n.height > 0 && n.top >= c.bottom - 0.5 && n.bottom <= innerHeight + 0.5,
+             text: `screen ${[c.top, c.bottom].map(Math.round)}, line ${[n.top, n.bottom].map(Math.round)} of ${innerHeight}` };
+  });
+  await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
+  check(`numra: in fullscreen the narration line stands below the whole screen (${shot})`, full && box.ok, full ? box.text : 'no fullscreen');
 }
 
 // --- the lists' storage --------------------------------------------------------
