@@ -365,28 +365,34 @@ var Module; // read by the program's loader (verozi.js, numra.js)
   // must hear when they change are live regions: in verozi the question
   // (row 7), the verdict (13), the status line (24) and the message line
   // (25), where prompts, messages and a menu item's description stand; and
-  // the item a menu or the list view marks, which is told by its background:
-  // a run of cells in the work area (rows 2 to 23) whose background differs
-  // from the cell above or below each of them. numra's narration line says
-  // what its screen does, so none of its rows is live.
-  const readAloud = { verozi: { live: [7, 13, 24, 25], marks: [2, 23] }, numra: { live: [], marks: null } };
+  // the item marked in the work area (rows 2 to 23), told by its background
+  // (hex digits): the list view's row on light grey, or a menu's item on
+  // black inside the menu's cyan. numra's narration line says what its
+  // screen does, so none of its rows is live.
+  const readAloud = {
+    verozi: { live: [7, 13, 24, 25], marks: { rows: [2, 23], row: '7', item: '0', menu: '3' } },
+    numra: { live: [], marks: null },
+  };
 
   function readable(row) {
     return row.replace(/[\u2500-\u259f]/g, ' ').trimEnd();
   }
 
-  // The text of the marked runs in rows first .. last (counted from 1).
-  function markedText(rows, backgrounds, [first, last]) {
-    const bg = (r, c) => backgrounds[(r - 1) * 80 + (c - 1)];
+  // The text of the marked runs of cells, one background each.
+  function markedText(rows, backgrounds, marks) {
+    const bg = (r, c) => (c < 1 || c > 80 ? '' : backgrounds[(r - 1) * 80 + (c - 1)]);
+    const inMenu = (r, c, end) => {
+      if (bg(r, c - 1) !== marks.menu || bg(r, end + 1) !== marks.menu) return false;
+      for (let x = c; x <= end; ++x) if (bg(r - 1, x) !== marks.menu || bg(r + 1, x) !== marks.menu) return false;
+      return true;
+    };
     const found = [];
-    for (let r = first; r <= last; ++r) {
+    for (let r = marks.rows[0]; r <= marks.rows[1]; ++r) {
       for (let c = 1; c <= 80;) {
         let end = c;
         while (end < 80 && bg(r, end + 1) === bg(r, c)) ++end;
-        let apart = true;
-        for (let x = c; x <= end && apart; ++x) apart = bg(r - 1, x) !== bg(r, x) || bg(r + 1, x) !== bg(r, x);
         const text = readable(rows[r - 1].slice(c - 1, end)).trim();
-        if (apart && text) found.push(text);
+        if (text && (bg(r, c) === marks.row || (bg(r, c) === marks.item && inMenu(r, c, end)))) found.push(text);
         c = end + 1;
       }
     }

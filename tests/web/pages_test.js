@@ -524,6 +524,11 @@ async function screenReaderChecks(page) {
   await page.keyboard.press('ArrowLeft');
   await page.keyboard.press('ArrowUp');
   await markedItem(page, 'verozi', 'Hämta');
+  // The last item, above the menu's lower edge.
+  await page.keyboard.press('ArrowUp');
+  await markedItem(page, 'verozi', 'Avsluta');
+  await page.keyboard.press('ArrowDown');
+  await markedItem(page, 'verozi', 'Hämta');
   await accessibleNames(page, 'verozi', ['Helskärm', 'Paus (Pause)', 'Skärmbild', 'Lägg in listor från datorn …', 'Ladda ner listan']);
   await axeReport(page, 'verozi');
 }
@@ -782,7 +787,7 @@ async function newNames(browser, base) {
 async function keptWithoutPermissions(browser, base) {
   const folder = exampleFolder('kept-');
   fs.writeFileSync(path.join(folder, 'gammal.txt'), list, 'latin1');
-  const pictures = headless(process.env.VEROZI, folder, 'F2 Enter "gammal.txt" Enter snapshot old_loaded', clock);
+  const pictures = headless(process.env.VEROZI, folder, 'F2 Enter "gammal.txt" Enter snapshot old_loaded F8 snapshot old_listed Down snapshot old_listed_down', clock);
   const context = await browser.createBrowserContext();
   const setUp = await context.newPage();
   await setUp.goto(`${base}/index.html`);
@@ -803,6 +808,12 @@ async function keptWithoutPermissions(browser, base) {
   await setUp.close();
   const page = await openVerozi(context, base);
   await play(page, 'F2 Enter "gammal.txt" Enter snapshot old_loaded', pictures, 'a list kept without permissions');
+  // The list view marks a whole row: a screen reader hears that row as it moves.
+  for (const [keys, name, row] of [['F8', 'old_listed', 2], ['Down', 'old_listed_down', 3]]) {
+    await play(page, `${keys} snapshot ${name}`, pictures, 'the list view');
+    const want = fs.readFileSync(path.join(pictures, name + '.txt'), 'utf8').split('\n')[row - 1].trim();
+    await markedItem(page, `the list view, ${name}`, want);
+  }
   await context.close();
 }
 
