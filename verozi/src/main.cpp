@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/host_factory.h"
 #include "conversion.h"
+#include "handed_list.h"
 #include "main_screen.h"
 #include "sheet_command.h"
 #include "unsaved_changes.h"
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     {
       auto host = console::make_host(choice);
       console::console con(*host);
-      status = verozi::run_verozi(con, end_report);
+      status = verozi::run_verozi(con, end_report, verozi::list_handed_at_start());
     }
     // Here the window is gone, as below for an end from outside.
     if (!end_report.empty()) std::fprintf(stderr, "%s\n", end_report.c_str());

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <utility>
 
 #include "console/cp437.h"
 #include "console/failure.h"
@@ -10,6 +11,7 @@
 #include "console/text_screen.h"
 #include "drill.h"
 #include "entering.h"
+#include "handed_list.h"
 #include "help.h"
 #include "line_input.h"
 #include "list_view.h"
@@ -177,7 +179,7 @@ void start_up(verozi_state& s) {
   con.copy_page(0, 1);
 }
 
-int main_loop(verozi_state& s) {
+int main_loop(verozi_state& s, std::function<void(verozi_state&)> first_action) {
   while (!s.quit) {
     restore_main_screen(s);
     s.con.set_colours(colour::light_grey, colour::black);
@@ -188,12 +190,16 @@ int main_loop(verozi_state& s) {
     // A close can come while an action or the failure's message waits.
     try {
       try {
-        while (s.chosen_action == action::none) {
-          s.last_key = s.con.wait_key();
-          s.chosen_action = action_for(s.last_key);
+        if (first_action) {
+          std::exchange(first_action, nullptr)(s);
+        } else {
+          while (s.chosen_action == action::none) {
+            s.last_key = s.con.wait_key();
+            s.chosen_action = action_for(s.last_key);
+          }
+          if (s.chosen_action == action::file || s.chosen_action == action::options) open_menus(s);
+          dispatch(s);
         }
-        if (s.chosen_action == action::file || s.chosen_action == action::options) open_menus(s);
-        dispatch(s);
       } catch (const console::failure& f) {
         error_handler(s, f.number);
       }
@@ -204,11 +210,14 @@ int main_loop(verozi_state& s) {
   return s.exit_status;
 }
 
-int run_verozi(console::console& con, std::string& end_report) {
+int run_verozi(console::console& con, std::string& end_report,
+               const std::optional<handed_list>& handed) {
   verozi_state s(con);
   start_up(s);
   try {
-    const int status = main_loop(s);
+    std::function<void(verozi_state&)> first_action;
+    if (handed) first_action = [&handed](verozi_state& st) { load_handed_list(st, *handed); };
+    const int status = main_loop(s, std::move(first_action));
     end_report = s.end_report;
     return status;
   } catch (const console::terminated& t) {

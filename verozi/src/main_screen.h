@@ -4,10 +4,13 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/text_screen.h"
+#include "handed_list.h"
 #include "state.h"
 
 namespace verozi {
@@ -57,14 +60,18 @@ void ask_yes_no(verozi_state& s);
 // Start-up: text mode, a cleared screen, the random source seeded, the Options
 // texts set, and the main screen drawn and stored on page 1.
 void start_up(verozi_state& s);
-// The main loop until the program ends; returns the exit status.
-int main_loop(verozi_state& s);
+// The main loop until the program ends; returns the exit status. A first
+// action runs in the first pass in place of a key's, its failures handled as
+// any action's.
+int main_loop(verozi_state& s, std::function<void(verozi_state&)> first_action = nullptr);
 
 // The whole program on a console: start-up and main loop; the exit status.
 // end_report gets what became of an unsaved list when a second close of the
 // window ended the program (see save_before_end), for the caller to print
 // once the window is gone; an end from outside throws ended_from_outside.
-int run_verozi(console::console& con, std::string& end_report);
+// A handed list is loaded first, as "Hämta" would load it.
+int run_verozi(console::console& con, std::string& end_report,
+               const std::optional<handed_list>& handed = std::nullopt);
 // The same for runs in process: the report goes to standard error at once.
 int run_verozi(console::console& con);
 

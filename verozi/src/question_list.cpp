@@ -20,7 +20,6 @@ using console::cp;
 
 namespace {
 
-constexpr int file_name_length = 50;
 constexpr int prompt_field_column = 28;
 
 // The prompt on the message line and the field behind it; "" when cancelled.
@@ -71,7 +70,11 @@ void load_list(verozi_state& s) {
   const std::string name = ask_file_name(s, "Hämta fil - skriv filnamn: ", "");
   if (name.empty()) return;
   const list_file::file_handle file = list_file::open_for_reading(list_file::find_existing(name));
+  take_list(s, name, [&file] { return list_file::read_all(file); });
+}
 
+void take_list(verozi_state& s, const std::string& name,
+               const std::function<std::string()>& read_bytes) {
   // Only now is the old list given up: a cancelled name or a failed open
   // leaves it on the screen, and it must stay guarded until it is gone.
   s.error_context = error_context_load_records;
@@ -79,7 +82,7 @@ void load_list(verozi_state& s) {
   s.pair_count = 0;
   s.list_file_name.clear();
   s.list_encoding = text_encoding::cp437;
-  const std::string bytes = list_file::read_all(file);
+  const std::string bytes = read_bytes();
   const list_file::read_result r = list_file::parse(bytes);
   if (r.status != list_file::read_status::ok)
     throw console::failure(console::failure_bad_record,

@@ -6,6 +6,9 @@
 // error_context (set before each kind of work) to choose its message.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "state.h"
 
 namespace verozi {
@@ -18,10 +21,18 @@ inline constexpr int error_context_print = 3;
 inline constexpr int error_context_load_records = 4;
 inline constexpr int error_context_list_full = 5;
 
+// The longest file name the prompts of "Hämta" and "Spara" take.
+inline constexpr int file_name_length = 50;
+
 // "Hämta", "Spara", "Nytt": the File actions, from the main loop.
 void load_list(verozi_state& s);
 void save_list(verozi_state& s);
 void new_list(verozi_state& s);
+// The second half of "Hämta", once the file is open: the old list given up,
+// the file's bytes read (read_bytes may throw console::failure) and taken as
+// the list called name (code page 437), or the failure of a damaged file thrown.
+void take_list(verozi_state& s, const std::string& name,
+               const std::function<std::string()>& read_bytes);
 // error_percentage from the whole list.
 void recompute_error_percentage(verozi_state& s);
 // Reports a failure (by its number) as error_context says, waits for Enter or
