@@ -9,6 +9,10 @@
 // tmpfs), a visit without the network after one with it, and a page the
 // browser brings back from its back-forward cache.
 //
+// Lists also travel by link: "Dela listan", a link opened in a fresh
+// context, links changed by a character, and ?lista= of a file beside the
+// page, of none, and of names that lead elsewhere.
+//
 // Also measured and printed: the time from page load to the first screen,
 // the page's CPU while the program waits for a key, and the size of the
 // files each page loads as a server sends them (gzip).
@@ -51,9 +55,17 @@ function check(name, ok, detail = '') {
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
                 '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 
+// Files a test puts beside the pages, by name.
+const besideSite = new Map();
+
 function serve({ cache = false } = {}) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    if (besideSite.has(name)) {
+      response.writeHead(200, { 'Content-Type': 'text/plain', 'Cache-Control': 'no-store' });
+      response.end(besideSite.get(name));
+      return;
+    }
     const file = path.join(site, path.normalize(name));
     if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
@@ -878,6 +890,97 @@ async function twoTabs(browser, base) {
   await context.close();
 }
 
+// "Dela listan" in one tab's storage makes a link; a fresh browser context,
+// whose storage has only the examples, opens it with the list loaded and
+// not saved, and drills it, as the headless host does after "Hämta" of the
+// same file. A link changed by one character is a damaged file; ?lista= of a
+// list beside the page is that file, and of one that is not there (or of a
+// name that leads elsewhere) a file that cannot be fetched. The storage of
+// the context that opened them is left as it was. A list whose link would be
+// too long is refused with a message.
+async function sharedLinks(browser, base) {
+  const folder = exampleFolder('shared-');
+  // Names in capitals, as "Hämta" types them; Swedish letters in code page 437.
+  const shared = Buffer.from(list.replace(/Q/g, 'Fr\x86ga '), 'latin1');
+  fs.writeFileSync(path.join(folder, 'DELAD.TXT'), shared);
+  fs.writeFileSync(path.join(folder, 'TRASIG.TXT'), '"Q1","A",x\r\n', 'latin1');
+  const loaded = 'snapshot shared_loaded F8 snapshot shared_view Esc';
+  const drilled = `${loaded} ${drill} snapshot shared_results Enter`;
+  const pictures = headless(process.env.VEROZI, folder, `F2 Enter "DELAD.TXT" Enter ${drilled}`, clock);
+  headless(process.env.VEROZI, folder, 'F2 Enter "TRASIG.TXT" Enter snapshot damaged Enter snapshot damaged_main', clock);
+  headless(process.env.VEROZI, folder, 'F2 Enter "SAKNAS.TXT" Enter snapshot missing', clock);
+
+  const teacher = await browser.createBrowserContext();
+  const page = await openVerozi(teacher, base);
+  const upload = fs.mkdtempSync(path.join(out, 'shared-upload-'));
+  fs.writeFileSync(path.join(upload, 'DELAD.TXT'), shared);
+  await (await page.$('#upload')).uploadFile(path.join(upload, 'DELAD.TXT'));
+  await until(async () => (await page.$eval('#lists', (e) => e.value)) === 'DELAD.TXT');
+  await page.click('#share-button');
+  await until(() => page.$eval('#share', (e) => !e.hidden));
+  const link = await page.$eval('#share-link', (a) => a.href);
+  const said = await page.$eval('#status', (e) => e.textContent);
+  await page.screenshot({ path: path.join(out, 'verozi-shared-link.png') });
+  check('shared links: "Dela listan" gives a link to the page that carries the list, and says so',
+        link.startsWith(`${base}/verozi.html#lista=`) && said.includes('DELAD.TXT'), `${link.length} characters; ${said}`);
+
+  // Incompressible texts: the link would be far longer than 32 kB.
+  const letters = (n) => Array.from({ length: n }, () => 'abcdefghijklmnopqrstuvwxyz'[Math.floor(Math.random() * 26)]).join('');
+  const long = Array.from({ length: 200 }, () => `"${letters(150)}","${letters(150)}",0,0\r\n`).join('');
+  fs.writeFileSync(path.join(upload, 'stor.txt'), long, 'latin1');
+  await page.evaluate(() => { document.getElementById('status').textContent = ''; });
+  await (await page.$('#upload')).uploadFile(path.join(upload, 'stor.txt'));
+  await until(async () => (await page.$eval('#lists', (e) => e.value)) === 'stor.txt');
+  await page.click('#share-button');
+  await until(async () => (await page.$eval('#status', (e) => e.textContent)).includes('för stor'));
+  const refused = await page.$eval('#status', (e) => e.textContent);
+  check('shared links: a list whose link would pass 32 kB is refused with a message, and no link is shown',
+        refused.includes('för stor') && (await page.$eval('#share', (e) => e.hidden)), refused);
+  await teacher.close();
+
+  const data = link.slice(link.indexOf('#lista=') + '#lista='.length);
+  const pupils = await browser.createBrowserContext();
+  const pupil = await pupils.newPage();
+  await pupil.setViewport({ width: 1024, height: 800 });
+  await pupil.goto(`${base}/verozi.html?clock=10:00:00#lista=${data}`);
+  await firstScreenSeconds(pupil);
+  await pupil.focus('#screen');
+  await play(pupil, drilled, pictures, 'shared links: the link in a fresh context');
+  const examplesOnly = folderLists(exampleFolder('shared-examples-'));
+  check('shared links: the shared list is not stored until it is saved',
+        !sameLists(await storedLists(pupil), examplesOnly), Object.keys(await storedLists(pupil)).join(' '));
+  await pupils.close();
+
+  // The damaged links and the lists beside the page, each opened afresh (a
+  // visit number of its own, as a link that differs only after # opens no
+  // new page) in a context of their own.
+  const others = await browser.createBrowserContext();
+  const visitor = await others.newPage();
+  await visitor.setViewport({ width: 1024, height: 800 });
+  let visits = 0;
+  const visit = async (address) => {
+    await visitor.goto(`${base}/verozi.html?clock=10:00:00&visit=${++visits}${address}`);
+    await firstScreenSeconds(visitor);
+    await visitor.focus('#screen');
+  };
+  // One character changed, at either end of the data and in its middle.
+  const changed = (at) => data.slice(0, at) + (data[at] === 'A' ? 'B' : 'A') + data.slice(at + 1);
+  for (const at of [0, Math.floor(data.length / 2), data.length - 1]) {
+    await visit(`#lista=${changed(at)}`);
+    await play(visitor, 'snapshot damaged Enter snapshot damaged_main', pictures, `shared links: character ${at} changed`);
+  }
+  besideSite.set('DELAD.TXT', shared);
+  await visit('&lista=DELAD.TXT');
+  await play(visitor, loaded, pictures, 'shared links: ?lista= of a list beside the page');
+  for (const name of ['SAKNAS.TXT', '..%2Fverozi.html', 'a%2FDELAD.TXT', '.DELAD.TXT', 'https:%2F%2Fexample.org%2FDELAD.TXT']) {
+    await visit(`&lista=${name}`);
+    await play(visitor, 'snapshot missing', pictures, `shared links: ?lista=${name}`);
+  }
+  check('shared links: the links opened left the storage as it was',
+        !sameLists(await storedLists(visitor), examplesOnly), Object.keys(await storedLists(visitor)).join(' '));
+  await others.close();
+}
+
 // The screen whole in the space around it, at two sizes, after a message
 // that makes the bar above it taller; the screenshots are kept to be looked at.
 async function layout(browser, base) {
@@ -1056,6 +1159,7 @@ async function group(name, work) {
       group('names outside the folder', () => namesOutside(others, base)),
       group('kept without permissions', () => keptWithoutPermissions(others, base)),
       group('two tabs', () => twoTabs(others, base)),
+      group('shared links', () => sharedLinks(others, base)),
       group('layout', () => layout(others, base)),
       group('offline and back', () => offlineAndBack(others)),
       group('full storage', () => fullStorage(base)),
