@@ -7,7 +7,7 @@
 'use strict';
 
 const store = 'verozi-numra-v1';
-const site = ['index.html', 'verozi.html', 'numra.html', 'page.js', 'lists.js', 'share.js', 'page.css',
+const site = ['index.html', 'verozi.html', 'numra.html', 'page.js', 'lists.js', 'share.js', 'sheets.js', 'page.css',
               'verozi.js', 'verozi.wasm', 'verozi.data', 'numra.js', 'numra.wasm', 'numra.data'];
 
 self.addEventListener('install', (event) => {

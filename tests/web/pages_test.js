@@ -11,7 +11,8 @@
 //
 // Lists also travel by link: "Dela listan", a link opened in a fresh
 // context, links changed by a character, and ?lista= of a file beside the
-// page, of none, and of names that lead elsewhere.
+// page, of none, and of names that lead elsewhere. "Prov" prints the test
+// sheet verozi --sheet makes.
 //
 // Also measured and printed: the time from page load to the first screen,
 // the page's CPU while the program waits for a key, and the size of the
@@ -911,7 +912,10 @@ async function sharedLinks(browser, base) {
   headless(process.env.VEROZI, folder, 'F2 Enter "SAKNAS.TXT" Enter snapshot missing', clock);
 
   const teacher = await browser.createBrowserContext();
-  const page = await openVerozi(teacher, base);
+  const page = await openVerozi(teacher, base, { before: () => {
+    window.vnPrints = 0;
+    window.print = () => { window.vnPrints += 1; };
+  } });
   const upload = fs.mkdtempSync(path.join(out, 'shared-upload-'));
   fs.writeFileSync(path.join(upload, 'DELAD.TXT'), shared);
   await (await page.$('#upload')).uploadFile(path.join(upload, 'DELAD.TXT'));
@@ -923,6 +927,25 @@ async function sharedLinks(browser, base) {
   await page.screenshot({ path: path.join(out, 'verozi-shared-link.png') });
   check('shared links: "Dela listan" gives a link to the page that carries the list, and says so',
         link.startsWith(`${base}/verozi.html#lista=`) && said.includes('DELAD.TXT'), `${link.length} characters; ${said}`);
+
+  // "Prov" of the same list: the sheet verozi --sheet writes with the seed
+  // the page's sheet shows, printed once.
+  await page.click('#sheet-button');
+  await until(() => page.evaluate(() => window.vnPrints === 1));
+  const sheet = await page.$eval('#print-view', (p) => p.textContent);
+  const seed = (sheet.match(/Provnummer: (\d+)/) || [])[1];
+  let desktop = '';
+  if (seed) {
+    execFileSync(process.env.VEROZI, ['--sheet', 'DELAD.TXT', '--seed', seed, '--to', 'prov.txt'], { cwd: folder, stdio: 'ignore' });
+    desktop = fs.readFileSync(path.join(folder, 'prov.txt'), 'utf8').replace(/\r\n/g, '\n');
+  }
+  check('"Prov": the page prints the test sheet verozi --sheet makes of the list with the seed it shows',
+        seed && sheet === desktop && (await page.evaluate(() => window.vnPrints)) === 1,
+        `seed ${seed}; ${sheet.split('\n').length} lines in the page, ${desktop.split('\n').length} from the desktop`);
+  // As the print dialog shows it, kept to be looked at.
+  await page.emulateMediaType('print');
+  await page.screenshot({ path: path.join(out, 'verozi-test-sheet.png') });
+  await page.emulateMediaType('screen');
 
   // Incompressible texts: the link would be far longer than 32 kB.
   const letters = (n) => Array.from({ length: n }, () => 'abcdefghijklmnopqrstuvwxyz'[Math.floor(Math.random() * 26)]).join('');
