@@ -542,7 +542,8 @@ async function screenReaderChecks(page) {
   await markedItem(page, 'verozi', 'Avsluta');
   await page.keyboard.press('ArrowDown');
   await markedItem(page, 'verozi', 'Hämta');
-  await accessibleNames(page, 'verozi', ['Helskärm', 'Paus (Pause)', 'Skärmbild', 'Lägg in listor från datorn …', 'Ladda ner listan']);
+  await accessibleNames(page, 'verozi', ['Helskärm', 'Paus (Pause)', 'Skärmbild', 'Lägg in listor från datorn …', 'Ladda ner listan',
+                                        'Dela listan', 'Prov']);
   await axeReport(page, 'verozi');
 }
 
@@ -906,7 +907,7 @@ async function sharedLinks(browser, base) {
   fs.writeFileSync(path.join(folder, 'DELAD.TXT'), shared);
   fs.writeFileSync(path.join(folder, 'TRASIG.TXT'), '"Q1","A",x\r\n', 'latin1');
   const loaded = 'snapshot shared_loaded F8 snapshot shared_view Esc';
-  const drilled = `${loaded} ${drill} snapshot shared_results Enter`;
+  const drilled = `${loaded} ${drill('_shared')} snapshot shared_results Enter`;
   const pictures = headless(process.env.VEROZI, folder, `F2 Enter "DELAD.TXT" Enter ${drilled}`, clock);
   headless(process.env.VEROZI, folder, 'F2 Enter "TRASIG.TXT" Enter snapshot damaged Enter snapshot damaged_main', clock);
   headless(process.env.VEROZI, folder, 'F2 Enter "SAKNAS.TXT" Enter snapshot missing', clock);
