@@ -171,6 +171,13 @@
                     : 'Länken till ' + name + ' står under knapparna: kopiera den därifrån.');
   }
 
+  // A link pasted into the address bar of a page already open changes only
+  // what follows #, which loads nothing by itself: the page starts again
+  // with it (asking first, as any leaving does, when something is unsaved).
+  window.addEventListener('hashchange', () => {
+    if (new URLSearchParams(location.hash.slice(1)).has('lista')) location.reload();
+  });
+
   page.button('share-button', share);
   page.addPart({ preRun: handOver });
 })();

@@ -996,6 +996,16 @@ async function sharedLinks(browser, base) {
   besideSite.set('DELAD.TXT', shared);
   await visit('&lista=DELAD.TXT');
   await play(visitor, loaded, pictures, 'shared links: ?lista= of a list beside the page');
+  // A link pasted into the page already open changes only its #: the page
+  // starts again with it (a damaged one, whose screen differs from the one
+  // shown now).
+  await visitor.evaluate((hash) => {
+    window.vnOpenedBefore = true;
+    location.hash = hash;
+  }, `#lista=${changed(1)}`);
+  await until(() => visitor.evaluate(() => !window.vnOpenedBefore && window.vnFirstScreenMs !== undefined).catch(() => false), 10000);
+  await visitor.focus('#screen');
+  await play(visitor, 'snapshot damaged', pictures, 'shared links: a link pasted into the page already open');
   for (const name of ['SAKNAS.TXT', '..%2Fverozi.html', 'a%2FDELAD.TXT', '.DELAD.TXT', 'https:%2F%2Fexample.org%2FDELAD.TXT']) {
     await visit(`&lista=${name}`);
     await play(visitor, 'snapshot missing', pictures, `shared links: ?lista=${name}`);
