@@ -98,6 +98,8 @@
       const response = await fetch(address, { cache: 'no-cache', redirect: 'error' });
       if (!response.ok) return { kind: 'missing', name };
       const bytes = await readAll(response.body, mostListBytes).catch((e) => {
+        // A file longer than verozi reads: handed as that many bytes, which
+        // verozi refuses as it refuses such a file.
         if (e.message === 'too long') return new Uint8Array(mostListBytes + 1);
         throw e;
       });

@@ -947,6 +947,14 @@ async function sharedLinks(browser, base) {
   await page.emulateMediaType('print');
   await page.screenshot({ path: path.join(out, 'verozi-test-sheet.png') });
   await page.emulateMediaType('screen');
+  // A list with no pairs makes no sheet, and says so.
+  fs.writeFileSync(path.join(upload, 'tom.txt'), '');
+  await (await page.$('#upload')).uploadFile(path.join(upload, 'tom.txt'));
+  await until(async () => (await page.$eval('#lists', (e) => e.value)) === 'tom.txt');
+  await page.click('#sheet-button');
+  const empty = await page.$eval('#status', (e) => e.textContent);
+  check('"Prov": a list with no pairs is said to have none, and nothing is printed',
+        empty === 'tom.txt har inga par att göra ett prov av.' && (await page.evaluate(() => window.vnPrints)) === 1, empty);
 
   // Incompressible texts: the link would be far longer than 32 kB.
   const letters = (n) => Array.from({ length: n }, () => 'abcdefghijklmnopqrstuvwxyz'[Math.floor(Math.random() * 26)]).join('');
@@ -1006,6 +1014,10 @@ async function sharedLinks(browser, base) {
   await until(() => visitor.evaluate(() => !window.vnOpenedBefore && window.vnFirstScreenMs !== undefined).catch(() => false), 10000);
   await visitor.focus('#screen');
   await play(visitor, 'snapshot damaged', pictures, 'shared links: a link pasted into the page already open');
+  // A file longer than verozi reads is a damaged one, as on disk.
+  besideSite.set('STOR.TXT', Buffer.alloc((1 << 20) + 10, 'a'));
+  await visit('&lista=STOR.TXT');
+  await play(visitor, 'snapshot damaged', pictures, 'shared links: ?lista= of a file longer than verozi reads');
   for (const name of ['SAKNAS.TXT', '..%2Fverozi.html', 'a%2FDELAD.TXT', '.DELAD.TXT', 'https:%2F%2Fexample.org%2FDELAD.TXT']) {
     await visit(`&lista=${name}`);
     await play(visitor, 'snapshot missing', pictures, `shared links: ?lista=${name}`);
