@@ -892,8 +892,8 @@ async function twoTabs(browser, base) {
   await context.close();
 }
 
-// "Dela listan" in one tab's storage makes a link; a fresh browser context,
-// whose storage has only the examples, opens it with the list loaded and
+// "Dela listan" in one tab's storage makes a link; a browser on a fresh
+// profile, whose storage gets only the examples, opens it with the list loaded and
 // not saved, and drills it, as the headless host does after "Hämta" of the
 // same file. A link changed by one character is a damaged file; ?lista= of a
 // list beside the page is that file, and of one that is not there (or of a
@@ -971,17 +971,21 @@ async function sharedLinks(browser, base) {
   await teacher.close();
 
   const data = link.slice(link.indexOf('#lista=') + '#lista='.length);
-  const pupils = await browser.createBrowserContext();
-  const pupil = await pupils.newPage();
-  await pupil.setViewport({ width: 1024, height: 800 });
-  await pupil.goto(`${base}/verozi.html?clock=10:00:00#lista=${data}`);
-  await firstScreenSeconds(pupil);
-  await pupil.focus('#screen');
-  await play(pupil, drilled, pictures, 'shared links: the link in a fresh context');
+  // A browser of its own, on a profile of its own that nothing has used.
   const examplesOnly = folderLists(exampleFolder('shared-examples-'));
-  check('shared links: the shared list is not stored until it is saved',
-        !sameLists(await storedLists(pupil), examplesOnly), Object.keys(await storedLists(pupil)).join(' '));
-  await pupils.close();
+  const pupils = await launch();
+  try {
+    const pupil = await pupils.newPage();
+    await pupil.setViewport({ width: 1024, height: 800 });
+    await pupil.goto(`${base}/verozi.html?clock=10:00:00#lista=${data}`);
+    await firstScreenSeconds(pupil);
+    await pupil.focus('#screen');
+    await play(pupil, drilled, pictures, 'shared links: the link in a fresh profile');
+    check('shared links: the shared list is not stored until it is saved',
+          !sameLists(await storedLists(pupil), examplesOnly), Object.keys(await storedLists(pupil)).join(' '));
+  } finally {
+    await pupils.close();
+  }
 
   // The damaged links and the lists beside the page, each opened afresh (a
   // visit number of its own, as a link that differs only after # opens no
