@@ -18,7 +18,8 @@ std::unique_ptr<host> make_inner_host(const host_choice& preferred) {
   switch (preferred.kind) {
     case host_kind::headless:
       return std::make_unique<headless::headless_host>(headless::options_from_environment());
-    case host_kind::window: return window::make_window_host(preferred.window_title);
+    case host_kind::window:
+      return window::make_window_host(preferred.window_title, nullptr, preferred.narration);
     case host_kind::terminal: break;
   }
   return terminal::make_terminal_host();
@@ -38,6 +39,10 @@ double parse_speed(const std::string& text) {
 
 bool take_teaching_option(int argc, char** argv, int& i, host_choice& choice) {
   const std::string arg = argv[i];
+  if (arg == "--narration") {
+    choice.narration = true;
+    return true;
+  }
   for (const std::string option : {"--speed", "--record"}) {
     std::string value;
     if (arg == option) {

@@ -2,7 +2,8 @@
 // blends read a changed picture pixel: the window must then hold exactly what
 // a whole redraw of the same picture gives, at a size where every picture line
 // starts on a window line and at one where only every 7th does (and never a
-// column does, 933 or 1000 wide for 640).
+// column does, 933 or 1000 wide for 640). The same holds for the strip of
+// words under the picture when only its text changes.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -60,8 +61,18 @@ int largest_difference(const std::vector<std::uint32_t>& a, const std::vector<st
 TEST(surface_presenter, a_changed_band_looks_as_the_whole_picture_redrawn) {
   sdl_video video;
   ASSERT_TRUE(video.ok) << SDL_GetError();
-  for (const int h : {700, 750}) {
-    SCOPED_TRACE(testing::Message() << h << " lines");
+  using console::window::strip_view;
+  struct case_ {
+    int h;
+    strip_view before, after;
+  };
+  const strip_view with_words{true, false, {"Rad 5: INPUT G", "", false}};
+  const strip_view other_words{
+      true, false, {"Processorn l\xC3\xA4ser G i minnet: 100", "paus", false}};
+  const case_ table[] = {
+      {700, {}, {}}, {750, {}, {}}, {768, with_words, other_words}, {800, with_words, with_words}};
+  for (const auto& [h, before_strip, after_strip] : table) {
+    SCOPED_TRACE(testing::Message() << h << " lines, strip " << before_strip.strip);
     const int w = h * 4 / 3;
     SDL_Window* banded = SDL_CreateWindow("banded", 0, 0, w, h, 0);
     SDL_Window* whole = SDL_CreateWindow("whole", 0, 0, w, h, 0);
@@ -71,7 +82,7 @@ TEST(surface_presenter, a_changed_band_looks_as_the_whole_picture_redrawn) {
       auto q = console::window::make_surface_presenter(whole);
       console::screen_model s = striped();
       console::picture pic;
-      ASSERT_TRUE(p->show(pic, pic.draw(s, true), true));
+      ASSERT_TRUE(p->show(pic, pic.draw(s, true), true, before_strip));
       const auto before = window_pixels(banded);
       // Two changes far apart: a band each.
       for (int y = 100; y < 112; ++y)
@@ -80,8 +91,8 @@ TEST(surface_presenter, a_changed_band_looks_as_the_whole_picture_redrawn) {
       ++s.generation;
       const console::picture_area changed = pic.draw(s, true);
       ASSERT_EQ((console::picture_area{200, 100, 520, 301}), changed);
-      ASSERT_TRUE(p->show(pic, changed, false));
-      ASSERT_TRUE(q->show(pic, console::picture_area::whole(), true));
+      ASSERT_TRUE(p->show(pic, changed, false, after_strip));
+      ASSERT_TRUE(q->show(pic, console::picture_area::whole(), true, after_strip));
       const auto after = window_pixels(banded);
       EXPECT_EQ(0, largest_difference(after, window_pixels(whole)));
       EXPECT_GT(largest_difference(after, before), 100);  // the change did reach the window

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "window/picture_fit.h"
 #include "window/presenter.h"
+#include "window/strip_drawing.h"
 
 namespace console::window {
 namespace {
@@ -68,17 +68,26 @@ class surface_presenter final : public presenter {
   surface_presenter(const surface_presenter&) = delete;
   surface_presenter& operator=(const surface_presenter&) = delete;
 
-  bool show(const picture& pic, const picture_area& changed, bool whole) override {
+  bool show(const picture& pic, const picture_area& changed, bool whole,
+            const strip_view& strip) override {
     SDL_Surface* window_pixels = SDL_GetWindowSurface(window_);
     if (!window_pixels) return false;
+    const window_layout layout =
+        lay_out(window_pixels->w, window_pixels->h, strip.strip, strip.fullscreen);
+    const pixel_rect& r = layout.picture;
     if (window_pixels != shown_surface_ || window_pixels->w != shown_w_ ||
-        window_pixels->h != shown_h_ || window_pixels->format->format != shown_format_)
+        window_pixels->h != shown_h_ || window_pixels->format->format != shown_format_ ||
+        layout != shown_layout_)
       whole = true;
-    if (!whole && changed.empty()) return true;  // the same picture
     SDL_Surface* target = target_for(window_pixels);
     if (!target) return false;
-    const pixel_rect r = fit_picture(window_pixels->w, window_pixels->h);
-    if (whole) prepare(target, r);
+    const bool strip_changed = strip_.update(layout, strip.text);
+    if (!whole && changed.empty() && !strip_changed) return true;  // the same picture
+    if (whole) {
+      prepare(target, r);
+      shown_layout_ = layout;
+      draw_strip(target, nullptr);
+    }
     if (r.w <= 0 || r.h <= 0) return whole ? finish_whole(window_pixels, target) : true;
     if (whole) {
       spans_.assign(ega_height, {0, ega_width});
@@ -89,6 +98,11 @@ class surface_presenter final : public presenter {
     // The changed area may span things far apart (the figure below, the
     // line pointer above): each band of changed lines goes by itself.
     std::vector<SDL_Rect> sent;
+    if (strip_changed) {
+      draw_strip(target, &sent);
+      for (SDL_Rect a : sent)
+        if (target != window_pixels) SDL_BlitSurface(target, &a, window_pixels, &a);
+    }
     for (const picture_area& band : bands(pic, changed)) {
       SDL_Rect dst = scale(pic, target, r, band);
       if (dst.w <= 0 || dst.h <= 0) continue;
@@ -135,6 +149,30 @@ class surface_presenter final : public presenter {
     alpha_ = f->Amask;
     for (std::size_t c = 0; c < solid_.size(); ++c)
       solid_[c] = pixel(rgb_[c][0], rgb_[c][1], rgb_[c][2]);
+  }
+
+  // The strip's boxes, black where their text is not, each image scaled into
+  // its box as the picture is (bilinear); the areas drawn go to `sent`.
+  void draw_strip(SDL_Surface* target, std::vector<SDL_Rect>* sent) {
+    for (int i = 0; i < 3; ++i) {
+      const pixel_rect& a = strip_.box(i).area;
+      SDL_Rect area{a.x, a.y, a.w, a.h};
+      if (strip_.box(i).empty()) continue;
+      SDL_FillRect(target, &area, solid_[0]);
+      const box_image& img = strip_.image(i);
+      SDL_Surface* text =
+          SDL_CreateRGBSurfaceWithFormat(0, img.w, img.h, 32, target->format->format);
+      if (text) {
+        for (int y = 0; y < img.h; ++y) {
+          auto* row =
+              reinterpret_cast<Uint32*>(static_cast<Uint8*>(text->pixels) + y * text->pitch);
+          for (int x = 0; x < img.w; ++x) row[x] = solid_[img.at(x, y) & 15];
+        }
+        SDL_SoftStretchLinear(text, nullptr, target, &area);
+        SDL_FreeSurface(text);
+      }
+      if (sent) sent->push_back(area);
+    }
   }
 
   bool finish_whole(SDL_Surface* window_pixels, SDL_Surface* target) {
@@ -249,6 +287,8 @@ class surface_presenter final : public presenter {
   // changes while they stay.
   SDL_Surface* shown_surface_ = nullptr;
   int shown_w_ = 0, shown_h_ = 0;
+  window_layout shown_layout_;  // where the picture and the strip went then
+  strip_images strip_;
   Uint32 shown_format_ = 0;
 };
 

@@ -32,6 +32,8 @@
 #include "console/system_time.h"
 #include "window/picture_fit.h"
 #include "window/presenter.h"
+#include "window/strip_layout.h"
+#include "window/strip_text.h"
 #include "window/window_keys.h"
 #include "window/x_errors.h"
 
@@ -189,10 +191,11 @@ class real_clock final : public window_clock {
 
 class window_host final : public host {
  public:
-  window_host(const std::string& title, std::shared_ptr<window_clock> clock)
+  window_host(const std::string& title, std::shared_ptr<window_clock> clock, bool strip)
       : title_(title.empty() ? "console" : title),
         real_(clock ? std::move(clock) : std::make_shared<real_clock>()),
-        clock_(real_->now()) {
+        clock_(real_->now()),
+        strip_on_(strip) {
     // Signals end the program through `terminated`, as in the terminal; SDL's
     // own handlers would turn them into a window close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -209,7 +212,7 @@ class window_host final : public host {
 
     SDL_Rect desk{0, 0, 1024, 768};
     SDL_GetDisplayUsableBounds(0, &desk);
-    const pixel_size size = start_size(desk.w, desk.h);
+    const pixel_size size = start_size_with_strip(desk.w, desk.h, strip_on_);
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                size.w, size.h, SDL_WINDOW_RESIZABLE);
     if (!window_) fail("cannot open a window: ");
@@ -226,6 +229,7 @@ class window_host final : public host {
     if (const char* hz = std::getenv("CONSOLE_REFRESH_HZ"); hz && std::atof(hz) > 0)
       refresh_s_ = 1.0 / std::atof(hz);
     SDL_StartTextInput();
+    if (strip_on_) strip_text_.strip_shown(real_now());
     watch_for_destruction();
     end_at_hang_up_when_x_goes(true);
   }
@@ -302,6 +306,11 @@ class window_host final : public host {
   }
 
   void show_notice(const std::string& text) override { notice(text); }
+
+  // Said when it is said: the strip shows the program's words as it goes.
+  void narrate(const std::string& utf8, double /*program_s*/) override {
+    strip_text_.narrate(utf8);
+  }
 
   // The program's clocks stand still while it is paused.
   double monotonic_seconds() override { return program_now(); }
@@ -405,7 +414,11 @@ class window_host final : public host {
 
   bool blinking() const { return screen_ && visible_ && screen_->cursor.shown; }
   bool needs_redraw() const {
-    return redraw_ || (blinking() && cursor_lit_at(real_now()) != shown_lit_);
+    return redraw_ || (blinking() && cursor_lit_at(real_now()) != shown_lit_) ||
+           strip_now() != shown_strip_;
+  }
+  strip_view strip_now() const {
+    return {strip_on_, fullscreen_, strip_text_.at(real_now(), strip_on_, fullscreen_)};
   }
   bool refresh_ready() const { return real_now() >= last_present_s_ + refresh_s_; }
 
@@ -415,6 +428,7 @@ class window_host final : public host {
     double wake = until_s;
     if (blinking()) wake = std::min(wake, next_blink_change(real_now()));
     if (title_notice_until_s_ > 0) wake = std::min(wake, title_notice_until_s_);
+    wake = std::min(wake, strip_text_.next_change(real_now()));
     if (audio_) wake = std::min(wake, audio_close_s_);
     if (pending_ || needs_redraw()) wake = std::min(wake, last_present_s_ + refresh_s_);
     wait_for_events(wake);
@@ -518,6 +532,7 @@ class window_host final : public host {
         redraw_ = true;
         break;
       case key_action::kind::screenshot: screenshot(); break;
+      case key_action::kind::strip: toggle_strip(); break;
       case key_action::kind::pause: toggle_pause(); break;
       case key_action::kind::step: clock_.step(real_now()); break;
       case key_action::kind::slower: controls_.push_back(teaching_control::slower); break;
@@ -532,15 +547,28 @@ class window_host final : public host {
     update_title();
   }
 
+  // The title and the strip say the same state. A step is part of the pause
+  // as the user sees it.
   void update_title() {
-    std::string t = title_;
-    if (!controls_state_.empty()) t += " \xE2\x80\x93 " + controls_state_;
-    // A step is part of the pause as the user sees it.
-    if (clock_.paused() || clock_.stepping())
-      t += " \xE2\x80\x93 paus (Pause forts\xC3\xA4tter, mellanslag eller \xE2\x86\x92 tar ett "
-           "steg)";
-    if (title_notice_until_s_ > 0) t += " \xE2\x80\x93 " + title_notice_;
-    SDL_SetWindowTitle(window_, t.c_str());
+    const std::string words =
+        state_words(controls_state_, clock_.paused() || clock_.stepping(),
+                    title_notice_until_s_ > 0 ? title_notice_ : std::string());
+    SDL_SetWindowTitle(window_, title_text(title_, words).c_str());
+    strip_text_.set_state(words, real_now());
+  }
+
+  // In a window the picture keeps its size: the window grows or shrinks by
+  // the strip (not when maximized, where the desktop decides the size).
+  void toggle_strip() {
+    strip_on_ = !strip_on_;
+    if (strip_on_) strip_text_.strip_shown(real_now());
+    if (!fullscreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window_, &w, &h);
+      const pixel_size size = size_after_strip_toggle(w, h, strip_on_);
+      SDL_SetWindowSize(window_, size.w, size.h);
+    }
+    redraw_ = true;
   }
 
   // Into a new numbered file, never through a link or over a file there.
@@ -574,7 +602,9 @@ class window_host final : public host {
     // What changed since the last frame that reached the window; a frame
     // that could not be shown adds its change to the next one.
     unshown_ = merge(unshown_, picture_.draw(*screen_, lit));
-    const bool shown = presenter_->show(picture_, unshown_, redraw_);
+    const strip_view strip = strip_now();
+    const bool shown = presenter_->show(picture_, unshown_, redraw_, strip);
+    shown_strip_ = strip;
     if (shown) unshown_ = {};
     last_present_s_ = real_now();
     shown_generation_ = screen_->generation;
@@ -646,6 +676,9 @@ class window_host final : public host {
   bool window_gone_ = false;
   std::string title_notice_;
   double title_notice_until_s_ = 0;
+  bool strip_on_ = false;  // the strip of words beside the picture (strip_layout.h)
+  strip_text strip_text_;
+  strip_view shown_strip_;
   SDL_AudioDeviceID audio_ = 0;
   bool audio_failed_ = false;
   double audio_close_s_ = 0;
@@ -654,8 +687,8 @@ class window_host final : public host {
 }  // namespace
 
 std::unique_ptr<host> make_window_host(const std::string& title,
-                                       std::shared_ptr<window_clock> clock) {
-  return std::make_unique<window_host>(title, std::move(clock));
+                                       std::shared_ptr<window_clock> clock, bool strip) {
+  return std::make_unique<window_host>(title, std::move(clock), strip);
 }
 
 }  // namespace console::window

@@ -7,7 +7,9 @@
 // the program up: a picture that is replaced before the display is ready for
 // it is skipped, so the program keeps its own pace. Pause stops the program
 // and its clocks; F12 writes a screenshot; a close comes out of a wait as
-// close_requested, a signal as terminated.
+// close_requested, a signal as terminated. Ctrl+T turns the strip of words
+// beside the picture on and off: what the program narrates and, where the
+// title cannot be seen, the host's state.
 #pragma once
 
 #include <memory>
@@ -31,8 +33,10 @@ class window_clock {
 };
 
 // Throws std::runtime_error when no window can be opened. Without a clock
-// the host runs on the machine's monotonic clock.
+// the host runs on the machine's monotonic clock. `strip`: the strip of
+// words beside the picture (strip_layout.h) is on from the start.
 std::unique_ptr<host> make_window_host(const std::string& title,
-                                       std::shared_ptr<window_clock> clock = nullptr);
+                                       std::shared_ptr<window_clock> clock = nullptr,
+                                       bool strip = false);
 
 }  // namespace console::window

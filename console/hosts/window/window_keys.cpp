@@ -54,6 +54,7 @@ key_action translate_key(SDL_Keycode sym, SDL_Keymod mod, bool paused) {
   // fifth console before any window sees it: Ctrl+Shift+F5 does the same.
   const bool shift = (mod & KMOD_SHIFT) != 0;
   if (ctrl && (alt || shift) && sym == SDLK_F5) return {kind::record, {}};
+  if (ctrl && !alt && sym == SDLK_t) return {kind::strip, {}};
   if (paused && (sym == SDLK_SPACE || sym == SDLK_RIGHT)) return {kind::step, {}};
   if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)))
     return {kind::fullscreen, {}};

@@ -22,7 +22,8 @@ struct key_action {
     step,
     slower,
     faster,
-    record
+    record,
+    strip
   };
   kind what = kind::none;
   std::string key;  // for program_key
@@ -32,7 +33,9 @@ struct key_action {
 // Pause (also with Alt): the program stops where it waits until the next Pause;
 // while it is paused, Space and Right are a single step. Ctrl+F11 and Ctrl+F12:
 // the program's clock slower and faster; Ctrl+Alt+F5 (or Ctrl+Shift+F5): a
-// recording started or stopped (the teaching controls).
+// recording started or stopped (the teaching controls). Ctrl+T: the strip of
+// words beside the picture on and off (no desktop takes it, and a letter with
+// Ctrl gives the program no text).
 key_action translate_key(SDL_Keycode sym, SDL_Keymod mod, bool paused = false);
 
 // The code page 437 bytes of a text input event (UTF-8); characters the code

@@ -20,10 +20,12 @@ struct host_choice {
   std::string window_title;  // for the window host, and the name of numbered recordings
   double speed = 1;          // the program's clock: 0.25, 0.5, 1, 2 or 4 times real time
   std::string record_path;   // an animated GIF of the whole run, or ""
+  bool narration = false;    // the window's strip of words beside the picture on from the start
 };
 
-// Takes the teaching option at argv[i] ("--speed N" or "--record FILE", also
-// "--speed=N" and "--record=FILE") into `choice`, moving i past its value;
+// Takes the teaching option at argv[i] ("--speed N", "--record FILE" or
+// "--narration", also "--speed=N" and "--record=FILE") into `choice`, moving
+// i past its value;
 // false when argv[i] is none of them. Throws std::invalid_argument with a
 // message for the user when the value is missing or wrong.
 bool take_teaching_option(int argc, char** argv, int& i, host_choice& choice);
