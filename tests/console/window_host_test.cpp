@@ -25,6 +25,7 @@
 #include "console/keys.h"
 #include "gif_reading.h"
 #include "teaching/teaching_host.h"
+#include "window/strip_layout.h"
 
 namespace {
 
@@ -322,3 +323,74 @@ TEST_F(window_host_test, a_step_plays_one_frame_and_a_recording_across_the_pause
 }
 
 }  // namespace
+
+// The window of the test's host, and the colours of its drawn pixels.
+SDL_Window* probe_window() {
+  for (Uint32 id = 0; id < 8; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  return nullptr;
+}
+std::vector<std::uint32_t> drawn_pixels(SDL_Window* w, int& width, int& height) {
+  SDL_Renderer* r = SDL_GetRenderer(w);
+  SDL_GetRendererOutputSize(r, &width, &height);
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), width * 4);
+  return px;
+}
+TEST_F(window_host_test,
+       ctrl_t_turns_the_strip_on_and_off_and_neither_the_program_nor_a_screenshot_sees_it) {
+  SDL_Window* w = probe_window();
+  ASSERT_TRUE(w);
+  int w0 = 0, h0 = 0;
+  SDL_GetWindowSize(w, &w0, &h0);
+  con_->write_text("ready");
+  con_->narrate("Rad 5: INPUT G");
+  push_key(SDLK_F12);
+  push_key(SDLK_t, KMOD_LCTRL);
+  push_key(SDLK_F12);
+  push_key(SDLK_RETURN);
+  EXPECT_EQ(console::keys::enter, con_->wait_key());
+  EXPECT_EQ("", con_->poll_key());
+  int w1 = 0, h1 = 0;
+  SDL_GetWindowSize(w, &w1, &h1);
+  EXPECT_EQ(w0, w1);
+  EXPECT_EQ(h0 + console::window::strip_height(h0), h1);  // the picture keeps its size
+  // The strip's words are drawn under the picture, in bright white.
+  con_->wait_until(con_->monotonic_seconds() + 0.1);
+  int pw = 0, ph = 0;
+  const auto px = drawn_pixels(w, pw, ph);
+  ASSERT_EQ(h1, ph);
+  const auto white_from_line = [&](int from) {
+    return std::count(px.begin() + static_cast<std::ptrdiff_t>(from) * pw, px.end(), 0xFFFFFFu);
+  };
+  EXPECT_GT(white_from_line(h0), 50);
+  // A screenshot is the program's picture whether the strip is on or not.
+  ASSERT_FALSE(file_bytes("probe-001.png").empty());
+  EXPECT_EQ(file_bytes("probe-001.png"), file_bytes("probe-002.png"));
+  push_key(SDLK_t, KMOD_LCTRL);
+  con_->wait_until(con_->monotonic_seconds() + 0.1);
+  int w2 = 0, h2 = 0;
+  SDL_GetWindowSize(w, &w2, &h2);
+  EXPECT_EQ(h0, h2);
+}
+
+TEST_F(window_host_test, narration_starts_the_window_taller_by_the_strip_with_the_teaching_keys) {
+  con_.reset();
+  host_.reset();
+  host_ = console::window::make_window_host("probe", clock_, true);
+  con_ = std::make_unique<console::console>(*host_);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(probe_window(), &w, &h);
+  const int picture_h = console::window::lay_out(w, h, true, false).picture.h;
+  EXPECT_EQ(h, picture_h + console::window::strip_height(picture_h));
+  con_->wait_until(con_->monotonic_seconds() + 0.1);  // an empty screen
+  int pw = 0, ph = 0;
+  const auto px = drawn_pixels(probe_window(), pw, ph);
+  // The keys in light grey under the picture, nothing of it in the picture.
+  const auto grey_in = [&](int from, int to) {
+    return std::count(px.begin() + static_cast<std::ptrdiff_t>(from) * pw,
+                      px.begin() + static_cast<std::ptrdiff_t>(to) * pw, 0xAAAAAAu);
+  };
+  EXPECT_GT(grey_in(picture_h, ph), 100);
+  EXPECT_EQ(0, grey_in(0, picture_h));
+}

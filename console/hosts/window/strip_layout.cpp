@@ -48,8 +48,9 @@ bool boxes_beside(int h, const pixel_rect& p, text_box& left, text_box& right) {
   const double sx = std::min(picture_sx, room / (bar_columns_at_least * font_w));
   if (sx < 1) return false;
   const double sy = sx * picture_sy / picture_sx;  // the letters keep the picture's shape
-  const int columns = static_cast<int>(room / (font_w * sx));
-  const int rows = static_cast<int>((h - 2 * margin) / (font_h * sy));
+  // A hair over, so that a width the scale was made for gives its columns.
+  const int columns = static_cast<int>(room / (font_w * sx) + 1e-9);
+  const int rows = static_cast<int>((h - 2 * margin) / (font_h * sy) + 1e-9);
   if (rows < 1) return false;
   const int area_w = rounded(columns * font_w * sx), area_h = rounded(rows * font_h * sy);
   left = {{margin, margin, area_w, area_h}, columns, rows, true, false};

@@ -23,7 +23,7 @@ inline constexpr int strip_rows = 2;
 inline constexpr int strip_gap_lines = 3;
 inline constexpr int strip_source_lines = strip_rows * 14 + 2 * strip_gap_lines;
 // A bar beside the picture takes the text when this many columns fit in it.
-inline constexpr int bar_columns_at_least = 14;
+inline constexpr int bar_columns_at_least = 15;
 
 // A rectangle of the window that shows `columns` × `rows` character cells of
 // the font, scaled to fill it. What it holds: the program's words, then the
