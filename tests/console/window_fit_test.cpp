@@ -86,6 +86,9 @@ TEST(window_keys, keys_become_the_key_convention_and_the_windows_own_keys_stay_o
       {SDLK_F5, KMOD_LCTRL, kind::screenshot, ""},
       {SDLK_PAUSE, KMOD_NONE, kind::pause, ""},
       {SDLK_PAUSE, KMOD_RALT, kind::pause, ""},
+      {SDLK_t, KMOD_LCTRL, kind::strip, ""},   // the strip of words on and off
+      {SDLK_t, KMOD_RCTRL, kind::strip, ""},
+      {SDLK_t, KMOD_NONE, kind::none, ""},     // a t is text for the program
   };
   // clang-format on
   for (const auto& c : table) {
