@@ -2,7 +2,8 @@
 # (Xvfb) with a window manager, so that fullscreen and closing work as on a
 # desktop, and the Swedish keyboard layout, so that å ä ö can be typed.
 #   start_x WORKDIR   sets DISPLAY; stop_x ends what start_x started.
-# WINDOW_TEST_DISPLAY=:N uses that display number instead of a free one.
+# WINDOW_TEST_DISPLAY=:N uses that display number instead of a free one;
+# WINDOW_TEST_SCREEN=WxH another screen size than 1280x1024.
 
 # Under the sanitizers: SDL2 itself reads past a string of its own (see the
 # suppressions file), and the libraries it loads for X (D-Bus, the GL driver)
@@ -13,13 +14,13 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}suppressions=$(cd "$(dirname
 start_x() {
   local work="$1"
   if [ -n "${WINDOW_TEST_DISPLAY:-}" ]; then
-    Xvfb "$WINDOW_TEST_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    Xvfb "$WINDOW_TEST_DISPLAY" -screen 0 "${WINDOW_TEST_SCREEN:-1280x1024}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     x_pid=$!
     export DISPLAY="$WINDOW_TEST_DISPLAY"
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
   else
     # Xvfb picks a free display number and writes it once it is ready.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${WINDOW_TEST_SCREEN:-1280x1024}x24" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     x_pid=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
     export DISPLAY=":$(head -1 "$work/display")"
