@@ -1,6 +1,6 @@
 // numra's entry: the host (a window unless CONSOLE_HOST says otherwise) and
 // the reports of a stop. The program's own arguments are only the teaching
-// layer's: speed and recording.
+// layer's: speed, recording and the window's strip of words.
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -15,16 +15,18 @@
 namespace {
 
 constexpr const char* usage_text =
-    "Användning: numra [--speed N] [--record FIL.gif]\n"
+    "Användning: numra [--speed N] [--record FIL.gif] [--narration]\n"
     "Visar vad som händer i en dator medan ett litet gissningsprogram körs.\n"
     "\n"
     "  --speed N       låt programmets klocka gå N gånger så fort (0.25, 0.5, 1, 2 eller 4)\n"
     "  --record FIL    spela in allt programmet visar som en animerad GIF\n"
+    "  --narration     visa en textrad under bilden som berättar vad processorn gör\n"
     "  --help          visa den här texten\n"
     "\n"
     "I fönstret: Ctrl+F11 och Ctrl+F12 saktare och fortare; Pause paus, och i\n"
     "pausen mellanslag eller högerpil ett steg i taget; Ctrl+Alt+F5 (eller\n"
-    "Ctrl+Skift+F5) börjar och slutar en inspelning i den aktuella mappen.\n";
+    "Ctrl+Skift+F5) börjar och slutar en inspelning i den aktuella mappen;\n"
+    "Ctrl+T textraden under bilden av och på.\n";
 
 }  // namespace
 

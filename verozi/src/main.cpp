@@ -18,7 +18,7 @@
 namespace {
 
 constexpr const char* usage_text =
-    "Användning: verozi [--window] [--speed N] [--record FIL.gif]\n"
+    "Användning: verozi [--window] [--speed N] [--record FIL.gif] [--narration]\n"
     "       verozi --import FIL [--to NAMN] | --export NAMN FIL\n"
     "       verozi --sheet LISTA [--key | --mistakes] [--to FIL.pdf | FIL.txt]\n"
     "Förhör av frågelistor (glosor och liknande) på en textskärm.\n"
@@ -26,12 +26,14 @@ constexpr const char* usage_text =
     "  --window        visa programmet i ett eget fönster i stället för i terminalen\n"
     "  --speed N       låt programmets klocka gå N gånger så fort (0.25, 0.5, 1, 2 eller 4)\n"
     "  --record FIL    spela in allt programmet visar som en animerad GIF\n"
+    "  --narration     visa fönstrets läge (paus, hastighet, inspelning) på en rad under skärmen\n"
     "  --help          visa den här texten\n"
     "  --version       visa programmets version\n"
     "\n"
     "I fönstret: Ctrl+F11 och Ctrl+F12 saktare och fortare; Pause paus, och i\n"
     "pausen mellanslag eller högerpil ett steg i taget; Ctrl+Alt+F5 (eller\n"
-    "Ctrl+Skift+F5) börjar och slutar en inspelning i den aktuella mappen.\n";
+    "Ctrl+Skift+F5) börjar och slutar en inspelning i den aktuella mappen;\n"
+    "Ctrl+T raden under skärmen av och på.\n";
 
 }  // namespace
 
