@@ -93,6 +93,8 @@ faster_right() { [ "$(lit "$1" 240x1080+1680+0)" -gt 50 ]; }  # "2x"
 look_until faster.png faster_right
 look_until faster-gone.png empty_bars
 xdotool key F11 Escape
+end_prompt() { [ "$(count "$1" 336x14+144+336 FFFFFF)" -gt 100 ]; }
+shot_until numra end_prompt || { echo "no end prompt after Esc"; exit 1; }
 xdotool key Escape
 ended "$pid" || { echo "numra did not end"; exit 1; }
 wait "$pid" || { echo "numra failed"; cat "$work/err"; exit 1; }
