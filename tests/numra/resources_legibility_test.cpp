@@ -281,4 +281,32 @@ TEST(legibility, the_line_pointer_lies_on_no_part_of_the_figure_at_home) {
   EXPECT_EQ(on_figure, 0);
 }
 
+// The line being run is the pointer's line: its pointer and every letter of
+// it stay in sight while a bubble is shown, at home and on every walk.
+TEST(legibility, a_bubble_never_covers_the_line_being_run) {
+  const auto& picture = resources().pictures[0];
+  int frames = 0, covering = 0;
+  for (const auto& f : frames_of_a_whole_game()) {
+    if (f[3 * row_pointer] == 0 || f[3 * row_bubble] == 0) continue;
+    ++frames;
+    auto line = drawn_alone(f, {row_pointer});
+    const int l = (f[3 * row_pointer + 2] + 6) / 9;
+    for (int y = 9 * l + 115; y <= 9 * l + 123; ++y)
+      for (int x = 274; x < 560; ++x)
+        if (picture.get(x, y) == 14) line[static_cast<std::size_t>(y * 640 + x)] = true;
+    // Where the figure stands in front of the listing, what it hides is not
+    // the bubble's doing.
+    const auto figure = drawn_alone(f, {13, 14, 18, 19, 20, 21});
+    for (std::size_t i = 0; i < line.size(); ++i) line[i] = line[i] && !figure[i];
+    const int n = overlap(line, drawn_alone(f, {row_bubble, 22, 16, 17}));
+    if (n > 0) {
+      ++covering;
+      std::printf("bubble %d over line %d, body at %d,%d: %d px\n", f[3 * row_bubble], l,
+                  f[3 * 18 + 1], f[3 * 18 + 2], n);
+    }
+  }
+  EXPECT_GT(frames, 100);
+  EXPECT_EQ(covering, 0);
+}
+
 }  // namespace

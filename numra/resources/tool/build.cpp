@@ -220,25 +220,76 @@ void cloud(canvas& c, int cx2, int cy2, int r2) {
 }
 
 // Where a bubble hangs from its point P (the figure's body + (12, -58)):
-//  - beside: its text from P, the box reaching right and down, over the
-//    bubble link's clouds; the try count's digits fit in it at P + (50, 2).
+//  - beside: its text from P, the box reaching right and down; the try
+//    count's digits fit in it at P + (50, 2).
 //  - above: the box left of P.x + 19 and over P.y - 38, reached by a trail of
-//    clouds from the link. At home (P = (236, 180)) that is left of the
-//    listing (x 256), above the keyboard and just below the window's top (no
-//    sprite is drawn above y 120): the line pointer and the first words of
-//    every line stay in sight while the figure reads them.
+//    clouds. At home (P = (236, 180)) that is left of the listing (x 256),
+//    above the keyboard and just below the window's top (no sprite is drawn
+//    above y 120): the line pointer and the first words of every line stay
+//    in sight while the figure reads them.
+//  - face TOP: the box beside the face, from 2 pixels right of the head (the
+//    body + 42) and TOP rows below the body's point, a tail pointing at the
+//    face. For the bubbles shown on the walks to the memory: the line being
+//    run is above the head then (lines 5 to 10 end at y 216, the head begins
+//    at 212 when the figure stands 12 higher), so a box at the head's height
+//    never covers it, where a box above the head, or its trail, crosses it
+//    as soon as the figure walks under the line.
+// Above and beside bubbles have the clouds of bubble_trail.txt from the top
+// of the head up to their box, under it.
 constexpr int above_right = 18, above_bottom = -39;
+// The body's point + (42, 0), from P.
+constexpr int face_dx = 30, face_dy = 58;
+
+// Draws one shape over another, the canvas growing to hold both.
+art_shape merged(const art_shape& under, const art_shape& over) {
+  const int left = std::min(-under.origin_x, -over.origin_x);
+  const int top = std::min(-under.origin_y, -over.origin_y);
+  const int right =
+      std::max(under.pixels.width - under.origin_x, over.pixels.width - over.origin_x);
+  const int bottom =
+      std::max(under.pixels.height - under.origin_y, over.pixels.height - over.origin_y);
+  art_shape m{canvas(right - left, bottom - top), -left, -top};
+  m.pixels.paste(under.pixels, -under.origin_x - left, -under.origin_y - top);
+  m.pixels.paste(over.pixels, -over.origin_x - left, -over.origin_y - top);
+  return m;
+}
+
+art_shape above_bubble(const canvas& box) {
+  // The picture's left edge is the box's; P lies at (px, py) in it.
+  const int px = box.width - 1 - above_right, py = box.height - 1 - above_bottom;
+  canvas c(box.width, py + 13);
+  c.paste(box, 0, 0);
+  // Small to large from the trail up to the box (centres and radii in
+  // halves of a pixel, from P).
+  for (const auto& [x2, y2, r2] : {std::array{26, 6, 7}, std::array{22, -20, 8},
+                                   std::array{20, -44, 9}, std::array{18, -66, 10}})
+    cloud(c, 2 * px + x2, 2 * py + y2, r2);
+  return art_shape{c, px, py};
+}
+
+art_shape face_bubble(const canvas& box, std::uint8_t paper, int top) {
+  // A tail of two columns left of the box, its rim opened where it joins.
+  canvas c(box.width + 2, box.height);
+  c.paste(box, 2, 0);
+  const int middle = box.height / 2 - 1;
+  c.set(0, middle, 0);
+  c.set(1, middle - 1, 0), c.set(1, middle, paper), c.set(1, middle + 1, 0);
+  c.set(2, middle, paper);
+  return art_shape{c, -(face_dx - 2), -(face_dy + top)};
+}
 
 art_set bubble_set(const layout_state& st, const std::string& path) {
   art_set set;
+  const art_shape trail = read_art(st.src.source_dir + "/sprites/bubble_trail.txt").at(1);
   const auto lines = read_lines(path);
   for (std::size_t n = 0; n < lines.size(); ++n) {
     const auto w = words_of(lines[n]);
     if (w.empty()) continue;
-    // bubble N FONT INK[/PAPER] "text" beside|above [WIDTH]
-    if (w[0] != "bubble" || w.size() < 6 || (w[5] != "beside" && w[5] != "above"))
+    // bubble N FONT INK[/PAPER] "text" beside|above|face [NUMBER]
+    if (w[0] != "bubble" || w.size() < 6 ||
+        (w[5] != "beside" && w[5] != "above" && (w[5] != "face" || w.size() < 7)))
       throw tool_error(path + ":" + std::to_string(n + 1) +
-                       ": say bubble N FONT INK[/PAPER] \"text\" beside|above [WIDTH]");
+                       ": say bubble N FONT INK[/PAPER] \"text\" beside [WIDTH]|above|face TOP");
     const bitmap_font& f = st.font(w[2]);
     const auto slash = w[3].find('/');
     const auto ink = static_cast<std::uint8_t>(colour_of_word(w[3].substr(0, slash)));
@@ -246,22 +297,13 @@ art_set bubble_set(const layout_state& st, const std::string& path) {
         slash == std::string::npos ? 15 : colour_of_word(w[3].substr(slash + 1)));
     const auto text = utf8_to_u32(unquote(w[4]));
     const int text_width = f.text_width(text);
-    const int inner = w.size() > 6 ? std::max(number(w[6]), text_width) : text_width;
+    const bool wider = w[5] == "beside" && w.size() > 6;
+    const int inner = wider ? std::max(number(w[6]), text_width) : text_width;
     const canvas box = bubble_box(f, text, ink, paper, inner);
-    if (w[5] == "beside") {
-      set[number(w[1])] = art_shape{box, 6, 4};
-      continue;
-    }
-    // The picture's left edge is the box's; P lies at (px, py) in it.
-    const int px = box.width - 1 - above_right, py = box.height - 1 - above_bottom;
-    canvas c(box.width, py + 13);
-    c.paste(box, 0, 0);
-    // Small to large from the link up to the box (centres and radii in
-    // halves of a pixel, from P).
-    for (const auto [x2, y2, r2] : {std::array{26, 6, 7}, std::array{22, -20, 8},
-                                    std::array{20, -44, 9}, std::array{18, -66, 10}})
-      cloud(c, 2 * px + x2, 2 * py + y2, r2);
-    set[number(w[1])] = art_shape{c, px, py};
+    const int shape = number(w[1]);
+    if (w[5] == "beside") set[shape] = merged(trail, art_shape{box, 6, 4});
+    else if (w[5] == "above") set[shape] = merged(trail, above_bubble(box));
+    else set[shape] = face_bubble(box, paper, number(w[6]));
   }
   return set;
 }
