@@ -6,7 +6,8 @@
 # shrinks back) and gives it back, and no program ever sees the key; at
 # 640 × 480 the strip stays under the picture; in fullscreen the words go
 # into the bars beside the picture, the pause into the right one, and with
-# the strip off a change of speed shows at the right edge for a few seconds.
+# the strip off a change of speed shows at the right edge for a few seconds;
+# back in a window, the window has lost the strip's height.
 # verozi --window --narration shows the host's state in its strip.
 # WINDOW_TEST_SHOTS=FOLDER keeps the window's pictures there.
 set -euo pipefail
@@ -92,7 +93,11 @@ xdotool key ctrl+F12
 faster_right() { [ "$(lit "$1" 240x1080+1680+0)" -gt 50 ]; }  # "2x"
 look_until faster.png faster_right
 look_until faster-gone.png empty_bars
-xdotool key F11 Escape
+# Out of fullscreen the window fits the strip as it now is, off: the
+# 583 x 437 picture of 640 x 480 keeps its size, the window loses the strip.
+xdotool key F11
+wait_for_size "$win" 640x437
+xdotool key Escape
 end_prompt() { [ "$(count "$1" 336x14+144+336 FFFFFF)" -gt 100 ]; }
 shot_until numra end_prompt || { echo "no end prompt after Esc"; exit 1; }
 xdotool key Escape

@@ -526,11 +526,7 @@ class window_host final : public host {
     }
     if (k.repeat) return;  // a held host key acts once
     switch (a.what) {
-      case key_action::kind::fullscreen:
-        fullscreen_ = !fullscreen_;
-        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        redraw_ = true;
-        break;
+      case key_action::kind::fullscreen: toggle_fullscreen(); break;
       case key_action::kind::screenshot: screenshot(); break;
       case key_action::kind::strip: toggle_strip(); break;
       case key_action::kind::pause: toggle_pause(); break;
@@ -562,12 +558,25 @@ class window_host final : public host {
   void toggle_strip() {
     strip_on_ = !strip_on_;
     if (strip_on_) strip_text_.strip_shown(real_now());
-    if (!fullscreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) {
-      int w = 0, h = 0;
-      SDL_GetWindowSize(window_, &w, &h);
-      const pixel_size size = size_after_strip_toggle(w, h, strip_on_);
-      SDL_SetWindowSize(window_, size.w, size.h);
-    }
+    if (!fullscreen_) fit_window_to_strip(!strip_on_);
+    redraw_ = true;
+  }
+  void fit_window_to_strip(bool sized_with_strip) {
+    if (sized_with_strip == strip_on_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED))
+      return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const pixel_size size = size_after_strip_toggle(w, h, strip_on_);
+    SDL_SetWindowSize(window_, size.w, size.h);
+  }
+
+  // The window comes back at its size from before; a strip turned on or off
+  // in fullscreen changes it as it would have in the window.
+  void toggle_fullscreen() {
+    fullscreen_ = !fullscreen_;
+    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullscreen_) strip_when_windowed_ = strip_on_;
+    else fit_window_to_strip(strip_when_windowed_);
     redraw_ = true;
   }
 
@@ -676,7 +685,8 @@ class window_host final : public host {
   bool window_gone_ = false;
   std::string title_notice_;
   double title_notice_until_s_ = 0;
-  bool strip_on_ = false;  // the strip of words beside the picture (strip_layout.h)
+  bool strip_on_ = false;             // the strip of words beside the picture (strip_layout.h)
+  bool strip_when_windowed_ = false;  // as it was when fullscreen began
   strip_text strip_text_;
   strip_view shown_strip_;
   SDL_AudioDeviceID audio_ = 0;
