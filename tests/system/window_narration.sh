@@ -85,7 +85,12 @@ look_until paused.png paused_right
 xdotool key Pause
 
 # With the strip off, the bars are empty until a change of speed, which
-# stands at the right edge for a few seconds.
+# stands at the right edge for a few seconds. This is tried at the end
+# prompt (Esc), where numra waits for a key: the few seconds do not then
+# depend on how fast a busy machine animates.
+xdotool key Escape
+end_prompt() { [ "$(count "$1" 336x14+144+336 FFFFFF)" -gt 100 ]; }
+shot_until numra end_prompt || { echo "no end prompt after Esc"; exit 1; }
 xdotool key ctrl+t
 empty_bars() { [ "$(lit "$1" 240x1080+0+0)" -eq 0 ] && [ "$(lit "$1" 240x1080+1680+0)" -eq 0 ]; }
 look_until off.png empty_bars
@@ -97,9 +102,6 @@ look_until faster-gone.png empty_bars
 # 583 x 437 picture of 640 x 480 keeps its size, the window loses the strip.
 xdotool key F11
 wait_for_size "$win" 640x437
-xdotool key Escape
-end_prompt() { [ "$(count "$1" 336x14+144+336 FFFFFF)" -gt 100 ]; }
-shot_until numra end_prompt || { echo "no end prompt after Esc"; exit 1; }
 xdotool key Escape
 ended "$pid" || { echo "numra did not end"; exit 1; }
 wait "$pid" || { echo "numra failed"; cat "$work/err"; exit 1; }
