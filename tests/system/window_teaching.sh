@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The teaching controls in a window under a real X server, in real time. In
 # the window probe's animation, Pause and then Space and Right play exactly
-# one frame each, and neither reaches the program. In numra: Ctrl+F12 makes
-# the opening (Enter to the prompt) take about half the real time it takes at
-# normal speed, Pause with two steps moves the animation on twice, and
+# one frame each, and neither reaches the program. In numra: Ctrl+F12 twice
+# makes the opening (Enter to the prompt) take a quarter of its length on the
+# program's clock in real time, Ctrl+F11 twice brings the normal speed back,
+# Pause with two steps moves the animation on twice, and
 # Ctrl+Alt+F5 twice records numra-001.gif, the title naming it meanwhile and
 # then where it went. A recording that cannot be made says why in the title
 # at once: in a read-only folder, and on a disk that fills while it records
@@ -65,11 +66,16 @@ probe_pid=""
 # Space and Right were the window's: after the animation, only q came.
 [ "$(tail -1 "$work/out")" = "animation done" ] || { echo "the steps reached the program:"; cat "$work/out"; exit 1; }
 
-# --- numra: the opening's real time, at normal speed and after Ctrl+F12
-# The prompt's question mark, from the program without a screen: the moment
-# it appears in the window ends the opening.
-CONSOLE_HOST=headless CONSOLE_KEYS=Enter CONSOLE_SNAPSHOTS="$work" "$numra"
+# --- numra: the opening's real time at four times the speed
+# The prompt's question mark, and when it comes on the program's clock, from
+# the program without a screen: the last thing numra says before it waits is
+# the prompt, written at the same moment. The mark appearing in the window
+# ends the opening. (That 2x and 1/2x scale the opening exactly is the
+# teaching layer's unit test, on a virtual clock.)
+CONSOLE_HOST=headless CONSOLE_KEYS=Enter CONSOLE_SNAPSHOTS="$work" CONSOLE_NARRATION="$work/narration" "$numra"
 im last.png -crop 8x14+200+28 +repage mark.png
+program_s="$(tail -1 narration | cut -f1)"
+awk -v s="$program_s" 'BEGIN { exit !(s > 5) }' || { echo "the opening lasts '$program_s' s headless"; exit 1; }
 start_numra() {
   "$numra" "$@" 2>"$work/err" &
   pid=$!
@@ -95,7 +101,20 @@ opening() {  # prints the real seconds from Enter to the prompt
 }
 
 start_numra
-normal="$(opening)"
+xdotool key ctrl+F12
+title_has "$win" "numra – 2×"
+xdotool key ctrl+F12
+title_has "$win" "numra – 4×"
+fast="$(opening)"
+echo "the opening: ${fast} s at 4×, ${program_s} s on the program's clock"
+# A busy machine draws the frames late, never early; at 2× it would take
+# twice a quarter.
+awk -v f="$fast" -v s="$program_s" 'BEGIN { r = f / (s / 4); exit !(r > 0.95 && r < 1.5) }' ||
+  { echo "the opening at four times the speed does not take a quarter of its length"; exit 1; }
+xdotool key ctrl+F11
+title_has "$win" "numra – 2×"
+xdotool key ctrl+F11
+title_lacks "$win" "×"
 # At the prompt: a recording, a guess, and a stop. The X server takes
 # Ctrl+Alt+F5 for itself (a switch to the fifth console) unless told not to,
 # as a desktop that leaves the key to its windows does.
@@ -127,18 +146,6 @@ kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=""
 grep -q "recorded numra-001.gif" "$work/err" || { echo "no word of the recording:"; cat "$work/err"; exit 1; }
-
-start_numra
-xdotool key ctrl+F12
-title_has "$win" "2×"
-fast="$(opening)"
-kill "$pid"
-wait "$pid" 2>/dev/null || true
-pid=""
-echo "the opening: ${normal} s at normal speed, ${fast} s after Ctrl+F12"
-# A busy machine (or the sanitizers) draws the quicker frames late, never early.
-awk -v n="$normal" -v f="$fast" 'BEGIN { r = f / n; exit !(r > 0.45 && r < 0.65) }' ||
-  { echo "the opening at twice the speed is not half as long"; exit 1; }
 
 # --- verozi at twice the speed, recording a drill: a step lets the waiting
 # question take its next key and no other; the answer's one second of praise
