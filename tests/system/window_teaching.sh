@@ -82,19 +82,27 @@ start_numra() {
   win="$(window_of "$pid")"
   xdotool windowfocus --sync "$win" 2>/dev/null || true
 }
-opening() {  # prints the real seconds from Enter to the prompt
+# Prints the real seconds from Enter to the prompt as two bounds: the prompt
+# came after the last screenshot without it was asked for, and before the
+# first one with it was there. A busy machine widens the span, never shifts it.
+opening() {
+  local pressing pressed asked before seen
+  pressing="$(date +%s.%N)"
   xdotool key Return
-  local t0 t1
-  t0="$(date +%s.%N)"
+  pressed="$(date +%s.%N)"
+  before="$pressed"
   for _ in $(seq 1000); do
+    asked="$(date +%s.%N)"
     shot numra-001.png
-    t1="$(date +%s.%N)"
+    seen="$(date +%s.%N)"
     im numra-001.png -crop 8x14+200+28 +repage here.png
     rm numra-001.png
     if [ "$(differing_pixels mark.png here.png)" = 0 ]; then
-      awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f\n", b - a }'
+      awk -v a="$pressed" -v b="$before" -v c="$pressing" -v d="$seen" \
+        'BEGIN { printf "%.2f %.2f\n", b - a, d - c }'
       return 0
     fi
+    before="$asked"
   done
   echo "no prompt in the window" >&2
   return 1
@@ -105,11 +113,13 @@ xdotool key ctrl+F12
 title_has "$win" "numra – 2×"
 xdotool key ctrl+F12
 title_has "$win" "numra – 4×"
-fast="$(opening)"
-echo "the opening: ${fast} s at 4×, ${program_s} s on the program's clock"
-# A busy machine draws the frames late, never early; at 2× it would take
-# twice a quarter.
-awk -v f="$fast" -v s="$program_s" 'BEGIN { r = f / (s / 4); exit !(r > 0.95 && r < 1.5) }' ||
+read -r least most < <(opening)
+echo "the opening: ${least} to ${most} s at 4×, ${program_s} s on the program's clock"
+# Never early. Late by what a busy machine (and the sanitizers' build, which
+# draws every frame of the program's clock at 4× the rate) takes, but well
+# short of the half that 2× could not play in less.
+awk -v l="$least" -v m="$most" -v q="$(awk -v s="$program_s" 'BEGIN { print s / 4 }')" \
+  'BEGIN { exit !(m > 0.95 * q && l < 1.75 * q) }' ||
   { echo "the opening at four times the speed does not take a quarter of its length"; exit 1; }
 xdotool key ctrl+F11
 title_has "$win" "numra – 2×"
