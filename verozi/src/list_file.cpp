@@ -13,6 +13,7 @@
 
 #include "console/cp437.h"
 #include "console/failure.h"
+#include "console/file_size_signal.h"
 
 namespace verozi::list_file {
 
@@ -373,26 +374,8 @@ std::string read_all(const file_handle& f) {
 
 std::string read_file(const fs::path& path) { return read_all(open_for_reading(path)); }
 
-namespace {
-
-// A write past the file size limit raises SIGXFSZ, which would end the
-// program; ignored, the write fails with EFBIG and the save reports it.
-struct file_size_signal_ignored {
-  struct sigaction old {};
-  file_size_signal_ignored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGXFSZ, &ignore, &old);
-  }
-  ~file_size_signal_ignored() { ::sigaction(SIGXFSZ, &old, nullptr); }
-  file_size_signal_ignored(const file_size_signal_ignored&) = delete;
-  file_size_signal_ignored& operator=(const file_size_signal_ignored&) = delete;
-};
-
-// Writes all bytes and flushes them to the disk; errno of the fault or 0.
 int write_all(int fd, std::string_view bytes) {
-  const file_size_signal_ignored guard;
+  const console::file_size_signal_ignored guard;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
@@ -403,6 +386,29 @@ int write_all(int fd, std::string_view bytes) {
   if (::fsync(fd) != 0) return errno;
   return 0;
 }
+
+mode_t take_place_of(int fd, const struct stat* old) {
+  mode_t mode = 0;
+  if (old) {
+    // The new file belongs to whom the old one did where that is allowed (as
+    // root), else keeps at least its group; if neither is allowed it is the
+    // user's own, as a new file is. Before fchmod: a change of owner clears
+    // the set-id bits. The results go into an empty if, not a (void) cast:
+    // GCC still warns about a cast-away result where the C library marks
+    // fchown warn_unused_result (fortified builds).
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
+    }
+    mode = old->st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  return mode;
+}
+
+namespace {
 
 void sync_folder(const fs::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -423,7 +429,7 @@ void write_in_place(const fs::path& path, const struct stat& was, std::string_vi
     fail_errno(EINVAL, "changed while being saved: " + path.string());
   // Sized first: a size beyond the user's file size limit is refused here,
   // before a byte of the old list is gone.
-  const file_size_signal_ignored guard;
+  const console::file_size_signal_ignored guard;
   if (::ftruncate(f.fd(), static_cast<off_t>(bytes.size())) != 0)
     fail_errno(errno, "write " + path.string());
   const int e = write_all(f.fd(), bytes);
@@ -466,23 +472,7 @@ void replace_file(const fs::path& path, std::string_view bytes) {
     return write_in_place(target, old, bytes);
   if (fd < 0) fail_errno(errno, "create a file beside " + target.string());
 
-  mode_t mode = 0;
-  if (had_file) {
-    // The new file belongs to whom the old one did where that is allowed (as
-    // root), else keeps at least its group; if neither is allowed it is the
-    // user's own, as a new file is. Before fchmod: a change of owner clears
-    // the set-id bits. The results go into an empty if, not a (void) cast:
-    // GCC still warns about a cast-away result where the C library marks
-    // fchown warn_unused_result (fortified builds).
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
-        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-    }
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
+  const mode_t mode = take_place_of(fd, had_file ? &old : nullptr);
   int e = ::fchmod(fd, mode) == 0 ? 0 : errno;
   if (e == 0) e = write_all(fd, bytes);
   if (::close(fd) != 0 && e == 0) e = errno;

@@ -11,6 +11,8 @@
 // call it, and the tests and the fuzz target drive it directly.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -99,6 +101,16 @@ struct written_in_part : console::failure {
 // written, it is written in place (and flushed); a failure after the first
 // byte then throws written_in_part.
 void replace_file(const std::filesystem::path& path, std::string_view bytes);
+
+// Writes all bytes to fd and flushes them to the disk; a write past the
+// file-size limit fails with EFBIG instead of ending the program. errno of
+// the fault, or 0.
+int write_all(int fd, std::string_view bytes);
+
+// Gives fd, a new file that takes the place of `old` (nullptr: of no file),
+// the old file's owner where that is allowed and its permissions, or the
+// permissions a new file gets; returns them.
+mode_t take_place_of(int fd, const struct stat* old);
 
 // Writes bytes to a new file of that name, never over an existing one: false
 // when the name is taken; console::failure for any other fault.

@@ -10,6 +10,8 @@
 #include <set>
 #include <system_error>
 
+#include "list_file.h"
+
 namespace verozi::list_formats {
 
 namespace fs = std::filesystem;
@@ -25,37 +27,6 @@ namespace {
 
 [[noreturn]] void fail(int e, const std::string& what, const fs::path& file) {
   throw staged_files::failure(e, what, file);
-}
-
-// A write past the file size limit raises SIGXFSZ, which would end the
-// program; ignored, the write fails with EFBIG and the import reports it.
-class file_size_signal_ignored {
- public:
-  file_size_signal_ignored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGXFSZ, &ignore, &old_);
-  }
-  ~file_size_signal_ignored() { ::sigaction(SIGXFSZ, &old_, nullptr); }
-  file_size_signal_ignored(const file_size_signal_ignored&) = delete;
-  file_size_signal_ignored& operator=(const file_size_signal_ignored&) = delete;
-
- private:
-  struct sigaction old_ {};
-};
-
-// Writes all bytes and flushes them to the disk; errno of the fault or 0.
-int write_all(int fd, std::string_view bytes) {
-  const file_size_signal_ignored guard;
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 // A new file beside target, .NAME.XXXXXX, open for writing.
@@ -135,23 +106,9 @@ void staged_files::stage(const fs::path& name, std::string_view bytes) {
   if (temp.fd < 0) fail(temp.error, "create a file beside " + p.target.string(), name);
   const int fd = temp.fd;
   p.temp = temp.name;
-  mode_t mode = 0;
-  if (p.had_old) {
-    // The list keeps its owner where that is allowed (as root), else at least
-    // its group, and its permissions; before fchmod, as a change of owner
-    // clears the set-id bits. An empty if, not a (void) cast: GCC still warns
-    // where the C library marks fchown warn_unused_result.
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
-        ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-    }
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
+  const mode_t mode = list_file::take_place_of(fd, p.had_old ? &old : nullptr);
   int e = ::fchmod(fd, mode) == 0 ? 0 : errno;
-  if (e == 0) e = write_all(fd, bytes);
+  if (e == 0) e = list_file::write_all(fd, bytes);
   if (::close(fd) != 0 && e == 0) e = errno;
   if (e != 0) {
     ::unlink(p.temp.c_str());
