@@ -171,7 +171,7 @@ TEST(legibility, every_label_of_the_picture_stands_out_by_4_5_to_1) {
 
 // A plain magenta scene (a colour the sprites do not use) with the real
 // sprites, so that a test sees exactly what the objects it puts draw.
-std::unique_ptr<res::scene> plain_scene() {
+std::unique_ptr<res::scene> make_plain_scene() {
   auto s = std::make_unique<res::scene>();
   const auto& b = resources();
   std::copy(b.driver_id.begin(), b.driver_id.end(), s->mem.bytes.begin() + 256);
@@ -182,6 +182,12 @@ std::unique_ptr<res::scene> plain_scene() {
   std::copy(b.sprite_data.begin(), b.sprite_data.end(), s->mem.bytes.begin() + 3072);
   for (int row = 1; row <= 26; ++row) s->word(row, 0, 0);
   return s;
+}
+
+// Made once and copied: the whole game's frames each draw on one of their own.
+std::unique_ptr<res::scene> plain_scene() {
+  static const std::unique_ptr<res::scene> made = make_plain_scene();
+  return std::make_unique<res::scene>(*made);
 }
 
 constexpr int plain = 5;
@@ -243,7 +249,7 @@ const std::set<frame_objects>& frames_of_a_whole_game() {
 }
 
 // The pixels that some of a frame's objects draw, alone on the plain scene.
-std::vector<bool> drawn_alone(const frame_objects& f, std::initializer_list<int> rows) {
+std::vector<bool> draw_alone(const frame_objects& f, std::initializer_list<int> rows) {
   auto s = plain_scene();
   for (const int row : rows)
     if (f[3 * row] > 0) s->put(row, {f[3 * row + 1], f[3 * row + 2]}, f[3 * row]);
@@ -253,6 +259,20 @@ std::vector<bool> drawn_alone(const frame_objects& f, std::initializer_list<int>
     for (int x = 80; x <= 575; ++x)
       drawn[static_cast<std::size_t>(y * 640 + x)] = s->ega.get_pixel(x, y) != plain;
   return drawn;
+}
+
+// The same, kept for the objects that stand still while the figure moves
+// (the pointer, a bubble): a whole game draws each of them anew a thousand
+// times otherwise.
+std::vector<bool> drawn_alone(const frame_objects& f, std::initializer_list<int> rows) {
+  if (std::find(rows.begin(), rows.end(), 18) != rows.end()) return draw_alone(f, rows);
+  static std::map<std::vector<int>, std::vector<bool>> kept;
+  std::vector<int> key;
+  for (const int row : rows)
+    key.insert(key.end(), {row, f[3 * row], f[3 * row + 1], f[3 * row + 2]});
+  auto at = kept.find(key);
+  if (at == kept.end()) at = kept.emplace(key, draw_alone(f, rows)).first;
+  return at->second;
 }
 
 int overlap(const std::vector<bool>& a, const std::vector<bool>& b) {
