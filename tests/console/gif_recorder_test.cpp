@@ -19,9 +19,12 @@
 
 #include "console/ega_memory.h"
 #include "console/text_screen.h"
+#include "file_size_limit.h"
 #include "gif_reading.h"
 
 namespace {
+
+using test_support::file_size_limit;
 
 using picture = std::vector<std::uint8_t>;
 using gif_reading::decoded;
@@ -167,21 +170,6 @@ TEST_F(gif_recorder_test, a_picture_longer_than_one_delay_holds_keeps_its_whole_
     EXPECT_EQ(d.frames.size(), 2 * c.frames);
   }
 }
-
-// The file-size limit (ulimit -f) for a test's writes, lowered to `bytes`.
-class file_size_limit {
- public:
-  explicit file_size_limit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit low = old_;
-    low.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &low);
-  }
-  ~file_size_limit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_{};
-};
 
 // A write that cannot be done stops the recording with its reason; the
 // process goes on, the file-size limit's signal included.

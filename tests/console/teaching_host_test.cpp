@@ -24,11 +24,15 @@
 #include "console/console.h"
 #include "console/gif_recorder.h"
 #include "console/picture.h"
+#include "file_size_limit.h"
 #include "gif_reading.h"
 #include "headless/headless_host.h"
+#include "in_own_folder.h"
 #include "programs.h"
 
 namespace {
+
+using test_support::file_size_limit;
 
 using console::headless::headless_host;
 using console::headless::headless_options;
@@ -252,38 +256,11 @@ TEST(teaching_host, a_picture_that_stands_for_many_minutes_keeps_its_time_in_the
 
 // Recordings that the teacher starts and stops: where they stand, what became
 // of them and why one failed go to the host at once, for its title.
-class teaching_host_recording_test : public testing::Test {
+class teaching_host_recording_test : public test_support::in_own_folder {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("recordings_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::filesystem::remove_all(dir_);
-  }
   static bool told(const std::vector<std::string>& said, const std::string& words) {
     return std::find(said.begin(), said.end(), words) != said.end();
   }
-  std::filesystem::path dir_, old_;
-};
-
-// The file-size limit (ulimit -f) for what the test writes, lowered to `bytes`.
-class file_size_limit {
- public:
-  explicit file_size_limit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit low = old_;
-    low.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &low);
-  }
-  ~file_size_limit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_{};
 };
 
 TEST_F(teaching_host_recording_test,

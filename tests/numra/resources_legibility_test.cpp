@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "build.h"
+#include "built_resources.h"
 #include "console/text_screen.h"
 #include "driver.h"
 #include "figure.h"
@@ -24,12 +25,8 @@ namespace {
 
 using numra::driver::entry;
 namespace res = numra::resources;
-
-const res::built& resources() {
-  static const res::built b =
-      res::build_all({std::string(SOURCE_DIR) + "/numra/resources", "/usr/share/fonts/X11/misc"});
-  return b;
-}
+using numra_test::plain_scene;
+using numra_test::resources;
 
 // The relative luminance of one of the 16 colours, as WCAG 2 reckons it.
 double luminance(int colour) {
@@ -171,26 +168,8 @@ TEST(legibility, every_label_of_the_picture_stands_out_by_4_5_to_1) {
 
 // A plain magenta scene (a colour the sprites do not use) with the real
 // sprites, so that a test sees exactly what the objects it puts draw.
-std::unique_ptr<res::scene> make_plain_scene() {
-  auto s = std::make_unique<res::scene>();
-  const auto& b = resources();
-  std::copy(b.driver_id.begin(), b.driver_id.end(), s->mem.bytes.begin() + 256);
-  s->word(43, 6, 80), s->word(43, 7, 575), s->word(44, 0, 120), s->word(44, 1, 353);
-  const auto plain = res::picture_file(res::canvas(640, 350, 5));
-  s->load_picture(plain, 0, 0);
-  s->load_picture(plain, 46720, 80);
-  std::copy(b.sprite_data.begin(), b.sprite_data.end(), s->mem.bytes.begin() + 3072);
-  for (int row = 1; row <= 26; ++row) s->word(row, 0, 0);
-  return s;
-}
 
-// Made once and copied: the whole game's frames each draw on one of their own.
-std::unique_ptr<res::scene> plain_scene() {
-  static const std::unique_ptr<res::scene> made = make_plain_scene();
-  return std::make_unique<res::scene>(*made);
-}
-
-constexpr int plain = 5;
+constexpr int plain = numra_test::plain_colour;
 
 // Every bubble of bubbles.txt, drawn alone: the pixels of its text's colour
 // against every other colour touching them (its paper, and for black text

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "build.h"
+#include "built_resources.h"
 #include "driver.h"
 #include "figure.h"
 #include "numra_run.h"
@@ -16,18 +17,14 @@ namespace {
 
 using numra::driver::entry;
 namespace res = numra::resources;
+using numra_test::plain_scene;
+using numra_test::resources;
 
 const std::string resource_dir = NUMRA_RESOURCE_DIR;
 
 std::vector<std::uint8_t> read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-const res::built& resources() {
-  static const res::built b =
-      res::build_all({std::string(SOURCE_DIR) + "/numra/resources", "/usr/share/fonts/X11/misc"});
-  return b;
 }
 
 TEST(resources, files_are_bsave_images_within_their_blocks) {
@@ -70,20 +67,6 @@ TEST(resources, the_pictures_start_from_the_programs_start_up) {
     EXPECT_TRUE(same(res::hand_shape_offset[i], r.s.hand_shape_offset[i])) << "hand shape " << i;
     EXPECT_TRUE(same(res::hold_offset[i], r.s.hold_offset[i])) << "hold " << i;
   }
-}
-
-// A scene on a plain magenta picture (a colour the sprites do not use), with
-// the real sprites, so that a test sees exactly what one object draws.
-std::unique_ptr<res::scene> plain_scene() {
-  auto s = std::make_unique<res::scene>();
-  const auto& b = resources();
-  std::copy(b.driver_id.begin(), b.driver_id.end(), s->mem.bytes.begin() + 256);
-  s->word(43, 6, 80), s->word(43, 7, 575), s->word(44, 0, 120), s->word(44, 1, 353);
-  const auto plain = res::picture_file(res::canvas(640, 350, 5));
-  s->load_picture(plain, 0, 0);
-  s->load_picture(plain, 46720, 80);
-  std::copy(b.sprite_data.begin(), b.sprite_data.end(), s->mem.bytes.begin() + 3072);
-  return s;
 }
 
 int drawn_pixels(const res::scene& s) {

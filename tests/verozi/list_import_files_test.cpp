@@ -12,10 +12,13 @@
 #include <sstream>
 
 #include "conversion.h"
+#include "file_size_limit.h"
 #include "in_own_folder.h"
 #include "staged_files.h"
 
 namespace {
+
+using test_support::file_size_limit;
 
 namespace fs = std::filesystem;
 namespace lf = verozi::list_formats;
@@ -45,23 +48,6 @@ std::string rows_for_two_lists() {
     csv += "q" + std::to_string(i) + "," + (i > 200 ? std::string(900, 'a') : "a") + "\n";
   return csv;
 }
-
-// A file size limit for the case that needs one, lifted again after it.
-class file_size_limit {
- public:
-  explicit file_size_limit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~file_size_limit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
-  file_size_limit(const file_size_limit&) = delete;
-  file_size_limit& operator=(const file_size_limit&) = delete;
-
- private:
-  rlimit old_{};
-};
 
 class list_import_files : public test_support::in_own_folder {};
 

@@ -116,4 +116,13 @@ mode_t take_place_of(int fd, const struct stat* old);
 // when the name is taken; console::failure for any other fault.
 bool create_new_file(const std::filesystem::path& path, std::string_view bytes);
 
+// A command's output file (an export, a sheet): over an old file only with
+// replace, else new; false when the name is taken and replace is not given.
+inline bool write_output_file(const std::filesystem::path& path, std::string_view bytes,
+                              bool replace) {
+  if (!replace) return create_new_file(path, bytes);
+  replace_file(path, bytes);
+  return true;
+}
+
 }  // namespace verozi::list_file

@@ -383,9 +383,7 @@ int run_export(const options& o, std::ostream& out, std::ostream& err) {
                             : *f == format::tsv ? write_tsv(list.pairs)
                                                 : write_kvtml(list.pairs, name.stem().string());
   try {
-    if (o.force) {
-      list_file::replace_file(file, bytes);
-    } else if (!list_file::create_new_file(file, bytes)) {
+    if (!list_file::write_output_file(file, bytes, o.force)) {
       err << "verozi: " << file.string()
           << " finns redan; välj ett annat namn, eller skriv över med --force\n";
       return 1;

@@ -204,9 +204,7 @@ int write_file(const options& o, const sheet& s, const std::string& title, std::
     return 1;
   }
   try {
-    if (o.force) {
-      list_file::replace_file(file, bytes);
-    } else if (!list_file::create_new_file(file, bytes)) {
+    if (!list_file::write_output_file(file, bytes, o.force)) {
       err << "verozi: " << file.string()
           << " finns redan; välj ett annat namn, eller skriv över med --force\n";
       return 1;
