@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -227,25 +229,44 @@ const std::set<frame_objects>& frames_of_a_whole_game() {
   return frames;
 }
 
-// The pixels that some of a frame's objects draw, alone on the plain scene.
-std::vector<bool> draw_alone(const frame_objects& f, std::initializer_list<int> rows) {
+// The pixels that some of a frame's objects draw, alone on the plain scene,
+// one bit each in the video memory's own order (80 bytes a row, bit 7 the
+// leftmost): a pixel is drawn where one of its planes differs from the plain
+// colour's. Bits, as a whole game's thousands of frames are compared eight
+// pixels at a time.
+using drawn_pixels = std::vector<std::uint8_t>;
+
+// The animation window, x 80 to 575 and y 120 to 349, in whole bytes.
+constexpr int window_top = 120, window_first_byte = 80 / 8, window_last_byte = 575 / 8;
+
+drawn_pixels draw_alone(const frame_objects& f, std::initializer_list<int> rows) {
   auto s = plain_scene();
   for (const int row : rows)
     if (f[3 * row] > 0) s->put(row, {f[3 * row + 1], f[3 * row + 2]}, f[3 * row]);
   s->call(entry::draw_frame);
-  std::vector<bool> drawn(640 * 350);
-  for (int y = 120; y < 350; ++y)
-    for (int x = 80; x <= 575; ++x)
-      drawn[static_cast<std::size_t>(y * 640 + x)] = s->ega.get_pixel(x, y) != plain;
+  drawn_pixels drawn(console::ega_visible_bytes);
+  for (int y = window_top; y < console::ega_height; ++y)
+    for (int b = window_first_byte; b <= window_last_byte; ++b) {
+      const auto at = static_cast<std::size_t>(y * console::ega_bytes_per_row + b);
+      unsigned differs = 0;
+      for (std::size_t p = 0; p < 4; ++p)
+        differs |= s->ega.planes[p][at] ^ ((plain >> p & 1) != 0 ? 0xFFu : 0u);
+      drawn[at] = static_cast<std::uint8_t>(differs);
+    }
   return drawn;
+}
+
+void mark(drawn_pixels& d, int x, int y) {
+  d[static_cast<std::size_t>(y * console::ega_bytes_per_row + x / 8)] |=
+      static_cast<std::uint8_t>(0x80 >> (x % 8));
 }
 
 // The same, kept for the objects that stand still while the figure moves
 // (the pointer, a bubble): a whole game draws each of them anew a thousand
 // times otherwise.
-std::vector<bool> drawn_alone(const frame_objects& f, std::initializer_list<int> rows) {
+drawn_pixels drawn_alone(const frame_objects& f, std::initializer_list<int> rows) {
   if (std::find(rows.begin(), rows.end(), 18) != rows.end()) return draw_alone(f, rows);
-  static std::map<std::vector<int>, std::vector<bool>> kept;
+  static std::map<std::vector<int>, drawn_pixels> kept;
   std::vector<int> key;
   for (const int row : rows)
     key.insert(key.end(), {row, f[3 * row], f[3 * row + 1], f[3 * row + 2]});
@@ -254,9 +275,9 @@ std::vector<bool> drawn_alone(const frame_objects& f, std::initializer_list<int>
   return at->second;
 }
 
-int overlap(const std::vector<bool>& a, const std::vector<bool>& b) {
+int overlap(const drawn_pixels& a, const drawn_pixels& b) {
   int n = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) n += a[i] && b[i];
+  for (std::size_t i = 0; i < a.size(); ++i) n += std::popcount(static_cast<unsigned>(a[i] & b[i]));
   return n;
 }
 
@@ -292,11 +313,11 @@ TEST(legibility, a_bubble_never_covers_the_line_being_run) {
     const int l = (f[3 * row_pointer + 2] + 6) / 9;
     for (int y = 9 * l + 115; y <= 9 * l + 123; ++y)
       for (int x = 274; x < 560; ++x)
-        if (picture.get(x, y) == 14) line[static_cast<std::size_t>(y * 640 + x)] = true;
+        if (picture.get(x, y) == 14) mark(line, x, y);
     // Where the figure stands in front of the listing, what it hides is not
     // the bubble's doing.
     const auto figure = drawn_alone(f, {13, 14, 18, 19, 20, 21});
-    for (std::size_t i = 0; i < line.size(); ++i) line[i] = line[i] && !figure[i];
+    for (std::size_t i = 0; i < line.size(); ++i) line[i] &= static_cast<std::uint8_t>(~figure[i]);
     const int n = overlap(line, drawn_alone(f, {row_bubble, 22, 16, 17}));
     if (n > 0) {
       ++covering;
