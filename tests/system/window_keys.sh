@@ -14,10 +14,13 @@ cd "$work"
 start_probe
 
 # One xdotool key name per program key; F11/F12 are the window's own and are
-# sent in between: the program must not see them.
+# sent in between: the program must not see them. é is typed as on a Swedish
+# keyboard, the acute's dead key and then e: a key the layout lacks would be
+# bound by xdotool for a moment only, and a program that a busy machine lets
+# read it late finds the binding gone and no letter.
 xdotool key F1 F2 F3 F4 F5 F6 F7 F8 F9 F10 F11 F11 F12 Up Down Left Right Prior Next Home End Delete \
   Return BackSpace Escape Tab aring adiaeresis odiaeresis shift+aring shift+adiaeresis shift+odiaeresis \
-  eacute a shift+a
+  dead_acute e a shift+a
 cat >"$work/want" <<'WANT'
 ready
 F1
@@ -57,17 +60,29 @@ wait_lines "$(wc -l <"$work/want")"
 diff -u "$work/want" "$work/out"
 ls "$work"/probe-001.png >/dev/null  # F12 wrote a screenshot
 
-# Pause: the program's clock stands still while it is paused.
+# Pause: the program's clock stands still while it is paused. Between the
+# two readings it moves by no more than the real time outside the pause,
+# from before the first reading to the pause seen in the title and from the
+# key that ends it to after the second; a busy machine lengthens that time,
+# and a clock that went on would move by the whole pause.
 n="$(lines)"
+reading="$(date +%s.%N)"
 xdotool key t
 wait_lines $((n + 1))
 xdotool key Pause
+title_has "$win" "paus"
+paused="$(date +%s.%N)"
 sleep 1.2
+resuming="$(date +%s.%N)"
 xdotool key Pause t
 wait_lines $((n + 2))
+read_again="$(date +%s.%N)"
 clock_s="$(tail -2 "$work/out" | awk '/^clock/ {v[n++]=$2} END {printf "%.3f", v[1]-v[0]}')"
-echo "program clock during 1.2 s of pause and the keys around it: $clock_s s"
-awk -v d="$clock_s" 'BEGIN { exit !(d >= 0 && d < 0.6) }'
+read -r outside pause_s < <(awk -v a="$reading" -v b="$paused" -v c="$resuming" -v d="$read_again" \
+  'BEGIN { printf "%.3f %.3f\n", (b - a) + (d - c), c - b }')
+echo "program clock during $pause_s s of pause and $outside s around it: $clock_s s"
+awk -v d="$clock_s" -v o="$outside" -v p="$pause_s" 'BEGIN { exit !(d >= 0 && d <= o + 0.01 && o < p) }' ||
+  { echo "the program's clock moved $clock_s s, in $outside s of real time outside the pause"; exit 1; }
 
 # An error of the X protocol is reported and passed over, not the end of the
 # program (Xlib's own way would end it, unsaved work and all).

@@ -20,14 +20,6 @@ trap 'kill "${probe_pid:-}" "${pid:-}" 2>/dev/null || true; stop_x
 start_x "$work"
 cd "$work"
 
-title_has() {  # window, text: waits until the title holds the text
-  for _ in $(seq 200); do xdotool getwindowname "$1" 2>/dev/null | grep -qF -- "$2" && return 0; sleep 0.05; done
-  echo "the title '$(xdotool getwindowname "$1")' lacks '$2'"; return 1
-}
-title_lacks() {
-  for _ in $(seq 200); do xdotool getwindowname "$1" 2>/dev/null | grep -qF -- "$2" || return 0; sleep 0.05; done
-  echo "the title '$(xdotool getwindowname "$1")' still has '$2'"; return 1
-}
 # A screenshot by F12 into NAME.png (the program's next numbered file).
 shot_as() {
   shot "$1-001.png"

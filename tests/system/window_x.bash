@@ -111,6 +111,15 @@ im() { "$(command -v convert-im6.q16 || echo convert)" "$@"; }
 pixel() { im "$1" -format "%[hex:p{$2,$3}]" info:; }
 differing_pixels() { "$(command -v compare-im6.q16 || echo compare)" -metric AE "$1" "$2" null: 2>&1 || true; }
 
+title_has() {  # window, text: waits until the title holds the text
+  for _ in $(seq 200); do xdotool getwindowname "$1" 2>/dev/null | grep -qF -- "$2" && return 0; sleep 0.05; done
+  echo "the title '$(xdotool getwindowname "$1")' lacks '$2'"; return 1
+}
+title_lacks() {
+  for _ in $(seq 200); do xdotool getwindowname "$1" 2>/dev/null | grep -qF -- "$2" || return 0; sleep 0.05; done
+  echo "the title '$(xdotool getwindowname "$1")' still has '$2'"; return 1
+}
+
 # Client size of a window, "WxH".
 size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 

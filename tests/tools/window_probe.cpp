@@ -6,7 +6,8 @@
 //   b  rings the bell
 //   l  (in graphics mode) draws one more short line, a few picture lines only
 //   s  (in graphics mode) plays 21 frames of a line each, paced by the
-//      console's frame tick, and prints "sweep SECONDS" (the time they took)
+//      console's frame tick, and prints "sweep SECONDS T1 ... T21": the time
+//      they took, and when each frame's wait ended, from the start
 //   a  (in graphics mode) plays 100 frames of 0.1 s, each one more short line,
 //      and prints "frame N" as each is drawn, then "animation done"
 //   x  makes the X server refuse a request (a window that does not exist) and
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "console/console.h"
 #include "console/cp437.h"
@@ -107,12 +109,16 @@ int main() {
       }
       if (key == "s" && con.mode() == console::screen_mode::graphics) {
         const double start = con.monotonic_seconds();
+        std::string ends;
         for (int step = 0; step < 21; ++step) {
           console::draw_line(con.ega(), 100 + 6 * step, 300, 400, 330, 15, 0x5555);
           con.touch();
           con.wait_frame_tick();
+          char end[32];
+          std::snprintf(end, sizeof end, " %.4f", con.monotonic_seconds() - start);
+          ends += end;
         }
-        std::printf("sweep %.3f\n", con.monotonic_seconds() - start);
+        std::printf("sweep %.3f%s\n", con.monotonic_seconds() - start, ends.c_str());
         std::fflush(stdout);
         continue;
       }
