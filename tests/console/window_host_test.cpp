@@ -228,6 +228,8 @@ TEST_F(window_host_test, a_picture_waits_for_the_refresh_in_a_wait_and_never_hol
 
 TEST_F(window_host_test, teaching_controls_end_a_wait_early_and_never_reach_the_program) {
   con_->write_text("ready");
+  // As the teaching layer does before its waits: controls are wanted.
+  EXPECT_EQ(console::teaching_control::none, host_->take_control());
   const double t0 = con_->monotonic_seconds();
   plan({{2, [] {
            push_key(SDLK_F12, KMOD_LCTRL);

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "common/clock_setting.h"
 #include "headless/headless_host.h"
 #include "headless/snapshot.h"
 #include "in_own_folder.h"
@@ -102,8 +103,8 @@ TEST_P(scenario_test, screens_match) {
   options.snapshot_dir = pictures.string();
   const std::string where = sc.path + ": ";
   if (sc.clock)
-    options.start_time_of_day_s = console::headless::parse_clock(*sc.clock, where + "clock");
-  if (sc.date) options.date = console::headless::parse_date(*sc.date, where + "date");
+    options.start_time_of_day_s = console::clock_setting::parse_clock(*sc.clock, where + "clock");
+  if (sc.date) options.date = console::clock_setting::parse_date(*sc.date, where + "date");
   console::headless::headless_host host(options);
   console::console con(host);
   // Printouts go into the run's folder, never to the user's printer.

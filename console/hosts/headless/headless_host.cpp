@@ -11,9 +11,9 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 
+#include "common/clock_setting.h"
 #include "console/picture.h"
 #include "console/png_file.h"
 #include "snapshot.h"
@@ -197,27 +197,6 @@ std::string snapshot_folder(const std::string& path) {
 
 }  // namespace
 
-double parse_clock(const std::string& text, const std::string& source) {
-  int h = 0, m = 0;
-  double s = 0;
-  char c1 = 0, c2 = 0;
-  std::istringstream in(text);
-  if (!(in >> h >> c1 >> m >> c2 >> s) || c1 != ':' || c2 != ':' || h < 0 || h > 23 || m < 0 ||
-      m > 59 || s < 0 || s >= 60)
-    throw bad_setting(source + " must be HH:MM:SS, not " + text);
-  return h * 3600.0 + m * 60.0 + s;
-}
-
-civil_date parse_date(const std::string& text, const std::string& source) {
-  civil_date d;
-  char c1 = 0, c2 = 0;
-  std::istringstream in(text);
-  if (!(in >> d.year >> c1 >> d.month >> c2 >> d.day) || c1 != '-' || c2 != '-' || d.month < 1 ||
-      d.month > 12 || d.day < 1 || d.day > 31)
-    throw bad_setting(source + " must be YYYY-MM-DD, not " + text);
-  return d;
-}
-
 headless_options options_from_environment() {
   headless_options o;
   // Each part is checked on its own, so that an error names its line there;
@@ -233,9 +212,8 @@ headless_options options_from_environment() {
       parse_script(o.script + "\n" + k, std::string("CONSOLE_SCRIPT ") + f + " and CONSOLE_KEYS");
     o.script += std::string("\n") + k;
   }
-  if (const char* c = std::getenv("CONSOLE_CLOCK"))
-    o.start_time_of_day_s = parse_clock(c, "CONSOLE_CLOCK");
-  if (const char* d = std::getenv("CONSOLE_DATE")) o.date = parse_date(d, "CONSOLE_DATE");
+  if (const auto clock = clock_setting::clock_from_environment()) o.start_time_of_day_s = *clock;
+  if (const auto date = clock_setting::date_from_environment()) o.date = *date;
   if (const char* p = std::getenv("CONSOLE_TEXT_PICTURES")) o.text_pictures = std::string(p) == "1";
   if (const char* n = std::getenv("CONSOLE_NARRATION")) o.narration_path = n;
   if (const char* s = std::getenv("CONSOLE_SNAPSHOTS")) o.snapshot_dir = snapshot_folder(s);

@@ -97,9 +97,4 @@ class headless_host : public host {
 // console::bad_setting with a readable reason.
 headless_options options_from_environment();
 
-// A start time of day (HH:MM:SS[.f]) in seconds, and a date (YYYY-MM-DD).
-// Throw console::bad_setting naming source (where the text came from).
-double parse_clock(const std::string& text, const std::string& source);
-civil_date parse_date(const std::string& text, const std::string& source);
-
 }  // namespace console::headless

@@ -135,6 +135,9 @@ std::string teaching_host::poll_key() {
 }
 
 std::string teaching_host::wait_key(double deadline_s) {
+  // Taking them before the wait also tells the inner host that controls are
+  // wanted, so that one coming during the wait ends it.
+  take_controls();
   for (;;) {
     std::string key = inner_->wait_key(clock_.real_when(deadline_s, inner_->monotonic_seconds()));
     take_controls();
@@ -146,6 +149,7 @@ std::string teaching_host::wait_key(double deadline_s) {
 }
 
 void teaching_host::wait_until(double deadline_s) {
+  take_controls();
   for (;;) {
     inner_->wait_until(clock_.real_when(deadline_s, inner_->monotonic_seconds()));
     take_controls();

@@ -17,7 +17,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
@@ -25,10 +24,10 @@
 #include <vector>
 
 #include "common/end_signals.h"
+#include "common/interactive_core.h"
 #include "console/numbered_file.h"
 #include "console/picture.h"
 #include "console/png_file.h"
-#include "console/program_clock.h"
 #include "console/system_time.h"
 #include "window/picture_fit.h"
 #include "window/presenter.h"
@@ -189,12 +188,12 @@ class real_clock final : public window_clock {
   }
 };
 
-class window_host final : public host {
+class window_host final : public host, private interactive::inner {
  public:
   window_host(const std::string& title, std::shared_ptr<window_clock> clock, bool strip)
       : title_(title.empty() ? "console" : title),
         real_(clock ? std::move(clock) : std::make_shared<real_clock>()),
-        clock_(real_->now()),
+        core_(*this),
         strip_on_(strip) {
     // Signals end the program through `terminated`, as in the terminal; SDL's
     // own handlers would turn them into a window close.
@@ -241,13 +240,7 @@ class window_host final : public host {
 
   void present(const screen_model& screen) override {
     screen_ = &screen;
-    // A new picture ends a single step, whether or not the display is ready
-    // for it yet: it is drawn in the paused wait that follows.
-    if (screen.generation != presented_generation_ || screen.mode != presented_mode_) {
-      presented_generation_ = screen.generation;
-      presented_mode_ = screen.mode;
-      clock_.picture_shown(real_now());
-    }
+    core_.presented(screen);
     const bool changed = screen.generation != shown_generation_ || screen.mode != shown_mode_;
     if (!changed && !needs_redraw()) return;
     if (!visible_) return;  // nothing is seen; the next expose draws it
@@ -259,46 +252,10 @@ class window_host final : public host {
     else pending_ = true;
   }
 
-  std::string poll_key() override {
-    check_signal();
-    drain_events();
-    check_window_gone();
-    // Paused, the program stands still here too, as it would in a wait.
-    while (clock_.paused() && !close_pending_) {
-      idle(no_deadline);
-      check_signal();
-    }
-    return pop_key();
-  }
-
-  std::string wait_key(double deadline_s) override {
-    if (deadline_s == no_deadline) clock_.key_wait_begins(real_now());
-    for (;;) {
-      check_signal_and_close();
-      if (!clock_.paused()) {
-        if (!keys_.empty()) return pop_key();
-        if (program_now() >= deadline_s) return {};
-      }
-      if (control_waits(deadline_s)) return {};
-      idle(clock_.real_when(deadline_s, real_now()));
-    }
-  }
-
-  void wait_until(double deadline_s) override {
-    for (;;) {
-      check_signal_and_close();
-      if (!clock_.paused() && program_now() >= deadline_s) return;
-      if (control_waits(deadline_s)) return;
-      idle(clock_.real_when(deadline_s, real_now()));
-    }
-  }
-
-  teaching_control take_control() override {
-    if (controls_.empty()) return teaching_control::none;
-    const teaching_control c = controls_.front();
-    controls_.pop_front();
-    return c;
-  }
+  std::string poll_key() override { return core_.poll_key(); }
+  std::string wait_key(double deadline_s) override { return core_.wait_key(deadline_s); }
+  void wait_until(double deadline_s) override { core_.wait_until(deadline_s); }
+  teaching_control take_control() override { return core_.take_control(); }
 
   void show_controls(const std::string& state) override {
     controls_state_ = state;
@@ -313,12 +270,8 @@ class window_host final : public host {
   }
 
   // The program's clocks stand still while it is paused.
-  double monotonic_seconds() override { return program_now(); }
-  double time_of_day_seconds() override {
-    const double t =
-        std::fmod(system_time::time_of_day_seconds() - clock_.lag_at(real_now()), 86400.0);
-    return t < 0 ? t + 86400.0 : t;
-  }
+  double monotonic_seconds() override { return core_.program_now(); }
+  double time_of_day_seconds() override { return core_.time_of_day(); }
   civil_date today() override { return system_time::today(); }
 
   void beep() override {
@@ -335,6 +288,14 @@ class window_host final : public host {
 
   void mode_changed(screen_mode) override { redraw_ = true; }
   void check_end() override { check_signal(); }
+
+  // --- for the core ---
+  double real_now() const override { return real_->now(); }
+  void take_waiting_events() override { drain_events(); }
+  void throw_if_ending() override {
+    check_signal();
+    check_window_gone();
+  }
 
  private:
   // A start that fails gives back what it had: no destructor runs then.
@@ -371,9 +332,6 @@ class window_host final : public host {
 #endif
   }
 
-  double real_now() const { return real_->now(); }
-  double program_now() const { return clock_.program_at(real_now()); }
-
   static void check_signal() { end_signals::throw_if_pending(); }
 
   // A window that is gone is a hang-up: the program saves and ends.
@@ -381,40 +339,9 @@ class window_host final : public host {
     if (window_gone_) throw terminated(SIGHUP);
   }
 
-  // A close comes out of the wait that sees it, once.
-  void check_signal_and_close() {
-    check_signal();
-    check_window_gone();
-    if (close_pending_) {
-      close_pending_ = false;
-      throw close_requested();
-    }
-  }
-
-  // A teaching control ends a wait early, for the layer around the host to
-  // act on; a paused wait whose deadline has passed keeps it until the
-  // program goes on, as ending that wait would let the program run.
-  bool control_waits(double deadline_s) const {
-    return !controls_.empty() && program_now() < deadline_s;
-  }
-
-  // A key typed while paused is dropped, as is one after the key a step let through.
-  void give_key(std::string key) {
-    if (!clock_.takes_keys()) return;
-    keys_.push_back(std::move(key));
-    clock_.key_taken();
-  }
-
-  std::string pop_key() {
-    if (keys_.empty()) return {};
-    std::string k = std::move(keys_.front());
-    keys_.pop_front();
-    return k;
-  }
-
-  bool blinking() const { return screen_ && visible_ && screen_->cursor.shown; }
+  bool cursor_blinks() const override { return screen_ && visible_ && screen_->cursor.shown; }
   bool needs_redraw() const {
-    return redraw_ || (blinking() && cursor_lit_at(real_now()) != shown_lit_) ||
+    return redraw_ || (cursor_blinks() && cursor_lit_at(real_now()) != shown_lit_) ||
            strip_now() != shown_strip_;
   }
   strip_view strip_now() const {
@@ -422,17 +349,14 @@ class window_host final : public host {
   }
   bool refresh_ready() const { return real_now() >= last_present_s_ + refresh_s_; }
 
-  // Waits for events until real time `until_s` (or a housekeeping moment),
-  // handles them, and redraws when the window or the cursor asks for it.
-  void idle(double until_s) {
-    double wake = until_s;
-    if (blinking()) wake = std::min(wake, next_blink_change(real_now()));
+  // The title's notice going, the strip's words changing, the tone's end,
+  // and a picture that waits for the display's refresh.
+  double own_wake(double now) const override {
+    double wake = strip_text_.next_change(now);
     if (title_notice_until_s_ > 0) wake = std::min(wake, title_notice_until_s_);
-    wake = std::min(wake, strip_text_.next_change(real_now()));
     if (audio_) wake = std::min(wake, audio_close_s_);
     if (pending_ || needs_redraw()) wake = std::min(wake, last_present_s_ + refresh_s_);
-    wait_for_events(wake);
-    housekeeping();
+    return wake;
   }
 
   void housekeeping() {
@@ -447,8 +371,9 @@ class window_host final : public host {
   }
 
   // One blocking wait for events, at most until real time `until_s` and at
-  // most one slice; then every event that waits is handled.
-  void wait_for_events(double until_s) {
+  // most one slice; then every event that waits is handled, and the window
+  // redrawn where it or the cursor asks for it.
+  void wait_for_events(double until_s) override {
     const double left = real_->block_for(until_s, wait_slice_s);
     SDL_Event ev;
     const int ms = left <= 0 ? 0 : static_cast<int>(std::ceil(left * 1000.0));
@@ -456,6 +381,7 @@ class window_host final : public host {
       handle(ev);
       drain_events();
     }
+    housekeeping();
   }
 
   void drain_events() {
@@ -465,15 +391,14 @@ class window_host final : public host {
 
   void handle(const SDL_Event& ev) {
     switch (ev.type) {
-      case SDL_QUIT: request_close(); break;
+      case SDL_QUIT: core_.request_close(); break;
       case SDL_SYSWMEVENT:
         if (x_window_ && !window_gone_ && destroys_window(ev.syswm.msg, x_window_)) {
           window_gone_ = true;
           std::fputs(
               "window: the window was destroyed by another program; ending as at a hang-up\n",
               stderr);
-          // A paused program must come back to save.
-          if (clock_.paused()) toggle_pause();
+          core_.hang_up();
         }
         break;
       case SDL_WINDOWEVENT: handle_window_event(ev.window); break;
@@ -483,7 +408,7 @@ class window_host final : public host {
         if (std::exchange(step_space_pending_, false) && std::string_view(ev.text.text) == " ")
           break;
         for (std::uint8_t b : text_input_keys(ev.text.text))
-          give_key(std::string(1, static_cast<char>(b)));
+          core_.give_key(std::string(1, static_cast<char>(b)));
         break;
       default: break;
     }
@@ -491,7 +416,7 @@ class window_host final : public host {
 
   void handle_window_event(const SDL_WindowEvent& w) {
     switch (w.event) {
-      case SDL_WINDOWEVENT_CLOSE: request_close(); break;
+      case SDL_WINDOWEVENT_CLOSE: core_.request_close(); break;
       case SDL_WINDOWEVENT_HIDDEN:
       case SDL_WINDOWEVENT_MINIMIZED: visible_ = false; break;
       case SDL_WINDOWEVENT_SHOWN:
@@ -506,48 +431,34 @@ class window_host final : public host {
     }
   }
 
-  void request_close() {
-    close_pending_ = true;
-    // A paused program must come back to ask what closing should do.
-    if (clock_.paused()) toggle_pause();
-  }
-
   void handle_key(const SDL_KeyboardEvent& k) {
     // Space and Right step while the program is paused and while a step
     // runs (the title still says "paus" then): another step waits for that one.
-    const bool stepping_keys = clock_.paused() || clock_.stepping();
     const key_action a =
-        translate_key(k.keysym.sym, static_cast<SDL_Keymod>(k.keysym.mod), stepping_keys);
+        translate_key(k.keysym.sym, static_cast<SDL_Keymod>(k.keysym.mod), core_.stepping_keys());
     step_space_pending_ = a.what == key_action::kind::step && k.keysym.sym == SDLK_SPACE;
     switch (a.what) {
       case key_action::kind::none: return;
-      case key_action::kind::program_key: give_key(a.key); return;
+      case key_action::kind::program_key: core_.give_key(a.key); return;
       default: break;
     }
     if (k.repeat) return;  // a held host key acts once
+    if (core_.act(a.what)) return;
     switch (a.what) {
       case key_action::kind::fullscreen: toggle_fullscreen(); break;
       case key_action::kind::screenshot: screenshot(); break;
       case key_action::kind::strip: toggle_strip(); break;
-      case key_action::kind::pause: toggle_pause(); break;
-      case key_action::kind::step: clock_.step(real_now()); break;
-      case key_action::kind::slower: controls_.push_back(teaching_control::slower); break;
-      case key_action::kind::faster: controls_.push_back(teaching_control::faster); break;
-      case key_action::kind::record: controls_.push_back(teaching_control::record); break;
       default: break;
     }
   }
 
-  void toggle_pause() {
-    clock_.toggle_pause(real_now());
-    update_title();
-  }
+  void pause_changed() override { update_title(); }
 
   // The title and the strip say the same state. A step is part of the pause
   // as the user sees it.
   void update_title() {
     const std::string words =
-        state_words(controls_state_, clock_.paused() || clock_.stepping(),
+        state_words(controls_state_, core_.pause_shown(),
                     title_notice_until_s_ > 0 ? title_notice_ : std::string());
     SDL_SetWindowTitle(window_, title_text(title_, words).c_str());
     strip_text_.set_state(words, real_now());
@@ -659,7 +570,8 @@ class window_host final : public host {
 
   std::string title_;
   std::shared_ptr<window_clock> real_;
-  program_clock clock_;  // the program's clocks: real time less the pauses
+  // The program's clock, its keys and controls, and the waits.
+  interactive::interactive_core core_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<presenter> presenter_;
   picture picture_;
@@ -674,14 +586,9 @@ class window_host final : public host {
   bool fullscreen_ = false;
   double refresh_s_ = 1.0 / 60;
   double last_present_s_ = -1;
-  std::deque<std::string> keys_;
-  std::deque<teaching_control> controls_;  // for take_control()
-  std::string controls_state_;             // from show_controls(), for the title
-  bool step_space_pending_ = false;        // a step key's space is still to come as text
-  std::uint64_t presented_generation_ = std::numeric_limits<std::uint64_t>::max();
-  screen_mode presented_mode_ = screen_mode::text;
-  bool close_pending_ = false;
-  unsigned long x_window_ = 0;  // the window's X id, where X draws it
+  std::string controls_state_;       // from show_controls(), for the title
+  bool step_space_pending_ = false;  // a step key's space is still to come as text
+  unsigned long x_window_ = 0;       // the window's X id, where X draws it
   bool window_gone_ = false;
   std::string title_notice_;
   double title_notice_until_s_ = 0;

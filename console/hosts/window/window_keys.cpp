@@ -4,26 +4,29 @@
 #include <string_view>
 
 #include "console/cp437.h"
-#include "console/keys.h"
 
 namespace console::window {
 namespace {
 
+using host_keys::key_id;
+
 struct mapped_key {
   SDL_Keycode sym;
-  const std::string* key;
+  key_id key;
 };
 
-const std::array<mapped_key, 22>& program_keys() {
+const std::array<mapped_key, 30>& keys_by_code() {
   // clang-format off
-  static const std::array<mapped_key, 22> table = {{
-      {SDLK_F1, &keys::f1}, {SDLK_F2, &keys::f2}, {SDLK_F3, &keys::f3}, {SDLK_F4, &keys::f4},
-      {SDLK_F5, &keys::f5}, {SDLK_F6, &keys::f6}, {SDLK_F7, &keys::f7}, {SDLK_F8, &keys::f8},
-      {SDLK_F9, &keys::f9}, {SDLK_F10, &keys::f10},
-      {SDLK_UP, &keys::up}, {SDLK_DOWN, &keys::down}, {SDLK_LEFT, &keys::left}, {SDLK_RIGHT, &keys::right},
-      {SDLK_PAGEUP, &keys::pgup}, {SDLK_PAGEDOWN, &keys::pgdn}, {SDLK_HOME, &keys::home}, {SDLK_END, &keys::end},
-      {SDLK_INSERT, &keys::ins}, {SDLK_DELETE, &keys::del}, {SDLK_BACKSPACE, &keys::backspace},
-      {SDLK_TAB, &keys::tab},
+  static const std::array<mapped_key, 30> table = {{
+      {SDLK_F1, key_id::f1}, {SDLK_F2, key_id::f2}, {SDLK_F3, key_id::f3}, {SDLK_F4, key_id::f4},
+      {SDLK_F5, key_id::f5}, {SDLK_F6, key_id::f6}, {SDLK_F7, key_id::f7}, {SDLK_F8, key_id::f8},
+      {SDLK_F9, key_id::f9}, {SDLK_F10, key_id::f10}, {SDLK_F11, key_id::f11}, {SDLK_F12, key_id::f12},
+      {SDLK_UP, key_id::up}, {SDLK_DOWN, key_id::down}, {SDLK_LEFT, key_id::left}, {SDLK_RIGHT, key_id::right},
+      {SDLK_PAGEUP, key_id::pgup}, {SDLK_PAGEDOWN, key_id::pgdn}, {SDLK_HOME, key_id::home}, {SDLK_END, key_id::end},
+      {SDLK_INSERT, key_id::ins}, {SDLK_DELETE, key_id::del}, {SDLK_BACKSPACE, key_id::backspace},
+      {SDLK_TAB, key_id::tab}, {SDLK_RETURN, key_id::enter}, {SDLK_KP_ENTER, key_id::enter},
+      {SDLK_ESCAPE, key_id::esc}, {SDLK_SPACE, key_id::space}, {SDLK_PAUSE, key_id::pause},
+      {SDLK_t, key_id::letter_t},
   }};
   // clang-format on
   return table;
@@ -34,40 +37,36 @@ const std::array<mapped_key, 22>& program_keys() {
 const std::array<mapped_key, 10>& keypad_keys() {
   // clang-format off
   static const std::array<mapped_key, 10> table = {{
-      {SDLK_KP_8, &keys::up}, {SDLK_KP_2, &keys::down}, {SDLK_KP_4, &keys::left}, {SDLK_KP_6, &keys::right},
-      {SDLK_KP_9, &keys::pgup}, {SDLK_KP_3, &keys::pgdn}, {SDLK_KP_7, &keys::home}, {SDLK_KP_1, &keys::end},
-      {SDLK_KP_0, &keys::ins}, {SDLK_KP_PERIOD, &keys::del},
+      {SDLK_KP_8, key_id::up}, {SDLK_KP_2, key_id::down}, {SDLK_KP_4, key_id::left}, {SDLK_KP_6, key_id::right},
+      {SDLK_KP_9, key_id::pgup}, {SDLK_KP_3, key_id::pgdn}, {SDLK_KP_7, key_id::home}, {SDLK_KP_1, key_id::end},
+      {SDLK_KP_0, key_id::ins}, {SDLK_KP_PERIOD, key_id::del},
   }};
   // clang-format on
   return table;
 }
 
+unsigned modifiers_of(SDL_Keymod mod) {
+  unsigned m = 0;
+  if (mod & KMOD_ALT) m |= host_keys::alt;
+  if (mod & KMOD_CTRL) m |= host_keys::ctrl;
+  if (mod & KMOD_SHIFT) m |= host_keys::shift;
+  if (mod & KMOD_GUI) m |= host_keys::meta;
+  return m;
+}
+
 }  // namespace
 
-key_action translate_key(SDL_Keycode sym, SDL_Keymod mod, bool paused) {
-  using kind = key_action::kind;
-  const bool alt = (mod & KMOD_ALT) != 0, ctrl = (mod & KMOD_CTRL) != 0;
-  // Before F11, F12 and Ctrl+F5, which they extend.
-  if (ctrl && sym == SDLK_F11) return {kind::slower, {}};
-  if (ctrl && sym == SDLK_F12) return {kind::faster, {}};
-  // An X server (and many a desktop) takes Ctrl+Alt+F5 for switching to the
-  // fifth console before any window sees it: Ctrl+Shift+F5 does the same.
-  const bool shift = (mod & KMOD_SHIFT) != 0;
-  if (ctrl && (alt || shift) && sym == SDLK_F5) return {kind::record, {}};
-  if (ctrl && !alt && sym == SDLK_t) return {kind::strip, {}};
-  if (paused && (sym == SDLK_SPACE || sym == SDLK_RIGHT)) return {kind::step, {}};
-  if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)))
-    return {kind::fullscreen, {}};
-  if (sym == SDLK_F12 || (ctrl && sym == SDLK_F5)) return {kind::screenshot, {}};
-  if (sym == SDLK_PAUSE) return {kind::pause, {}};
-  if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) return {kind::program_key, keys::enter};
-  if (sym == SDLK_ESCAPE) return {kind::program_key, keys::esc};
-  for (const auto& k : program_keys())
-    if (k.sym == sym) return {kind::program_key, *k.key};
+host_keys::key_press key_press_of(SDL_Keycode sym, SDL_Keymod mod) {
+  for (const auto& k : keys_by_code())
+    if (k.sym == sym) return {k.key, modifiers_of(mod)};
   if (!(mod & KMOD_NUM))
     for (const auto& k : keypad_keys())
-      if (k.sym == sym) return {kind::program_key, *k.key};
-  return {};
+      if (k.sym == sym) return {k.key, modifiers_of(mod)};
+  return {key_id::other, modifiers_of(mod)};
+}
+
+key_action translate_key(SDL_Keycode sym, SDL_Keymod mod, bool stepping) {
+  return host_keys::action_of(key_press_of(sym, mod), host_keys::host_kind::window, stepping);
 }
 
 std::vector<std::uint8_t> text_input_keys(const char* utf8) {

@@ -1,7 +1,8 @@
 // What a key pressed in the window means: a key of the program's convention
-// (console/keys.h), one of the window's own keys (never seen by the program),
-// or nothing. Letters do not come from here but from text input, so that every
-// keyboard layout gives its own letters; they are turned into code page 437.
+// (console/keys.h), one of the hosts' own keys (common/host_keys.h, never seen
+// by the program), or nothing. Letters do not come from here but from text
+// input, so that every keyboard layout gives its own letters; they are turned
+// into code page 437.
 #pragma once
 
 #include <SDL_keyboard.h>
@@ -10,33 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "common/host_keys.h"
+
 namespace console::window {
 
-struct key_action {
-  enum class kind {
-    none,
-    program_key,
-    fullscreen,
-    screenshot,
-    pause,
-    step,
-    slower,
-    faster,
-    record,
-    strip
-  };
-  kind what = kind::none;
-  std::string key;  // for program_key
-};
+using key_action = host_keys::key_action;
 
-// Alt+Enter and F11: fullscreen on and off. F12 and Ctrl+F5: a screenshot.
-// Pause (also with Alt): the program stops where it waits until the next Pause;
-// while it is paused, Space and Right are a single step. Ctrl+F11 and Ctrl+F12:
-// the program's clock slower and faster; Ctrl+Alt+F5 (or Ctrl+Shift+F5): a
-// recording started or stopped (the teaching controls). Ctrl+T: the strip of
-// words beside the picture on and off (no desktop takes it, and a letter with
-// Ctrl gives the program no text).
-key_action translate_key(SDL_Keycode sym, SDL_Keymod mod, bool paused = false);
+// The key of the hosts' table that SDL's key code is (the keypad's keys by
+// their second meaning while Num Lock is off), with its modifiers.
+host_keys::key_press key_press_of(SDL_Keycode sym, SDL_Keymod mod);
+
+// `stepping`: the program is paused or takes a single step, so that Space
+// and Right are a step.
+key_action translate_key(SDL_Keycode sym, SDL_Keymod mod, bool stepping = false);
 
 // The code page 437 bytes of a text input event (UTF-8); characters the code
 // page lacks and control characters are dropped.

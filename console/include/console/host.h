@@ -88,8 +88,9 @@ class host {
   // The screen mode changed; hosts that show graphics switch their picture.
   virtual void mode_changed(screen_mode /*mode*/) {}
 
-  // The next teaching control the user gave, or none. A wait (wait_key,
-  // wait_until) returns early, before its deadline, when one comes.
+  // The next teaching control the user gave, or none. Once a layer has asked
+  // for them, a wait (wait_key, wait_until) returns early, before its
+  // deadline, when one comes; without one it keeps to its deadline.
   virtual teaching_control take_control() { return teaching_control::none; }
 
   // Where the teaching controls stand ("2×", "spelar in numra-001.gif", why a
