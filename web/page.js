@@ -119,7 +119,7 @@ var Module; // read by the program's loader (verozi.js, numra.js)
   }
 
   // Kinds of key the host gives back (web_keys.h): what the page does itself.
-  const PROGRAM_KEY = 1, FULLSCREEN = 2, SCREENSHOT = 3, PAUSE = 4, LEAVE_SCREEN = 5;
+  const PROGRAM_KEY = 1, FULLSCREEN = 2, SCREENSHOT = 3, PAUSE = 4, LEAVE_SCREEN = 5, TEACHING = 6;
 
   function hostKind(event) {
     const modifiers = (event.altKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.shiftKey ? 4 : 0) |
@@ -149,7 +149,7 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     if (kind === FULLSCREEN) toggleFullscreen();
     if (kind === SCREENSHOT) screenshot();
     if (kind === LEAVE_SCREEN) leaveScreen();
-    if (kind === PROGRAM_KEY || kind === PAUSE) wakeProgram();
+    if (kind === PROGRAM_KEY || kind === PAUSE || kind === TEACHING) wakeProgram();
   }
 
   // Keys reach the program from the screen and from the page's own controls

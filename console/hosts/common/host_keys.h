@@ -22,7 +22,7 @@ enum class key_id {
 
 // Modifier bits as the page hands them over (web_host.cpp): Alt, Ctrl,
 // Shift, the Meta key.
-enum modifier : unsigned { alt = 1, ctrl = 2, shift = 4, meta = 8 };
+inline constexpr unsigned alt = 1, ctrl = 2, shift = 4, meta = 8;
 
 struct key_press {
   key_id key = key_id::other;

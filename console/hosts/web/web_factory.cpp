@@ -3,31 +3,11 @@
 // needs giflib, which is not built for the browser).
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <stdexcept>
-#include <string>
-
+#include "common/clock_setting.h"
 #include "console/host_factory.h"
 #include "web/web_host.h"
 
 namespace console {
-namespace {
-
-// CONSOLE_CLOCK=HH:MM:SS (set by the page from its address) fixes the start
-// of the time of day, as for the headless host.
-double start_time_of_day() {
-  const char* text = std::getenv("CONSOLE_CLOCK");
-  if (!text || !*text) return -1;
-  int h = 0, m = 0, s = 0;
-  char rest = 0;
-  if (std::sscanf(text, "%d:%d:%d%c", &h, &m, &s, &rest) != 3 || h < 0 || h > 23 || m < 0 ||
-      m > 59 || s < 0 || s > 59)
-    throw std::invalid_argument(std::string("CONSOLE_CLOCK must be HH:MM:SS, not ") + text);
-  return h * 3600.0 + m * 60.0 + s;
-}
-
-}  // namespace
 
 // A page starts its program without a command line: there is no option to take.
 bool take_teaching_option(int, char**, int&, host_choice&) { return false; }
@@ -38,7 +18,10 @@ std::unique_ptr<host> make_host(host_choice) {
   // creates files as a desktop session does.
   ::umask(022);
   web::web_options options;
-  options.start_time_of_day_s = start_time_of_day();
+  // CONSOLE_CLOCK (set by the page from its address) and CONSOLE_DATE fix
+  // the start of the time of day and the date, as for the headless host.
+  options.start_time_of_day_s = clock_setting::clock_from_environment().value_or(-1);
+  options.date = clock_setting::date_from_environment();
   return web::make_web_host(options);
 }
 

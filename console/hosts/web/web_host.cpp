@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
+#include "common/interactive_core.h"
 #include "console/picture.h"
 #include "console/system_time.h"
 #include "web/screen_text.h"
@@ -35,6 +34,10 @@ void vn_narrate(const char* utf8, int length);
 // The visible page's 25 rows (UTF-8, each ended by a new line) and one hex
 // digit of background per cell, for the page's copy that a screen reader reads.
 void vn_show_text(const char* rows, int rows_length, const char* backgrounds);
+// Where the teaching controls stand ("2×", "spelar in ..."), and what one
+// just did, for the page to show beside the screen (UTF-8).
+void vn_show_controls(const char* utf8, int length);
+void vn_show_notice(const char* utf8, int length);
 }
 
 namespace console::web {
@@ -43,15 +46,15 @@ namespace {
 class web_host;
 web_host* active = nullptr;
 
-class web_host final : public host {
+class web_host final : public host, private interactive::inner {
  public:
-  explicit web_host(web_options options) : options_(options) {
+  explicit web_host(web_options options)
+      : options_(options), core_(*this, {options.start_time_of_day_s}) {
     rgba_.assign(picture_pixels, 0);
     // RGBA in memory order, as a canvas takes it: red in the lowest byte.
     const colour_table argb = argb_colours();
     for (std::size_t c = 0; c < colours_.size(); ++c)
       colours_[c] = (argb[c] & 0xFF00FF00u) | ((argb[c] & 0xFF) << 16) | ((argb[c] >> 16) & 0xFF);
-    started_s_ = real_now();
     active = this;
   }
   ~web_host() override {
@@ -63,50 +66,26 @@ class web_host final : public host {
 
   void present(const screen_model& screen) override {
     screen_ = &screen;
+    core_.presented(screen);
     draw_if_changed();
     show_text_if_changed();
   }
 
-  std::string poll_key() override {
-    check_hang_up();
-    // Paused, the program stands still here too, as it would in a wait.
-    while (paused_ && !close_pending_ && !hang_up_pending_) sleep_until(no_deadline);
-    check_hang_up();
-    return pop_key();
+  std::string poll_key() override { return core_.poll_key(); }
+  std::string wait_key(double deadline_s) override { return core_.wait_key(deadline_s); }
+  void wait_until(double deadline_s) override { core_.wait_until(deadline_s); }
+  teaching_control take_control() override { return core_.take_control(); }
+  void show_controls(const std::string& state) override {
+    vn_show_controls(state.data(), static_cast<int>(state.size()));
   }
-
-  std::string wait_key(double deadline_s) override {
-    for (;;) {
-      check_hang_up_and_close();
-      if (!paused_) {
-        if (!keys_.empty()) return pop_key();
-        if (program_now() >= deadline_s) return {};
-      }
-      sleep_until(paused_ ? no_deadline : real_deadline(deadline_s));
-    }
-  }
-
-  void wait_until(double deadline_s) override {
-    for (;;) {
-      check_hang_up_and_close();
-      if (!paused_ && program_now() >= deadline_s) return;
-      sleep_until(paused_ ? no_deadline : real_deadline(deadline_s));
-    }
+  void show_notice(const std::string& text) override {
+    vn_show_notice(text.data(), static_cast<int>(text.size()));
   }
 
   // The program's clocks stand still while it is paused.
-  double monotonic_seconds() override { return program_now(); }
-  double time_of_day_seconds() override {
-    // A fixed start holds until the program first waits, as on the headless
-    // host, where start-up takes no time: a seed taken then is the same in both.
-    const double t =
-        options_.start_time_of_day_s >= 0
-            ? options_.start_time_of_day_s + (first_wait_s_ < 0 ? 0 : program_now() - first_wait_s_)
-            : system_time::time_of_day_seconds() - paused_total_s_ - current_pause_s();
-    const double wrapped = std::fmod(t, 86400.0);
-    return wrapped < 0 ? wrapped + 86400.0 : wrapped;
-  }
-  civil_date today() override { return system_time::today(); }
+  double monotonic_seconds() override { return core_.program_now(); }
+  double time_of_day_seconds() override { return core_.time_of_day(); }
+  civil_date today() override { return options_.date ? *options_.date : system_time::today(); }
   void beep() override { vn_beep(); }
 
   void narrate(const std::string& utf8, double /*program_s*/) override {
@@ -122,75 +101,48 @@ class web_host final : public host {
   int key_down(const char* key, const char* code, int modifier_bits) {
     const key_modifiers mods{(modifier_bits & 1) != 0, (modifier_bits & 2) != 0,
                              (modifier_bits & 4) != 0, (modifier_bits & 8) != 0};
-    const key_action a = translate_key(key ? key : "", code ? code : "", mods);
-    if (a.what == key_action::kind::program_key && !paused_) keys_.push_back(a.key);
-    if (a.what == key_action::kind::pause) toggle_pause();
+    const key_action a =
+        translate_key(key ? key : "", code ? code : "", mods, core_.stepping_keys());
+    if (a.what == key_action::kind::program_key) core_.give_key(a.key);
+    else core_.act(a.what);
+    // The page knows the teaching controls by one number: it only keeps
+    // the browser from the key.
+    if (host_keys::is_teaching_control(a.what)) return teaching_control_taken;
     return static_cast<int>(a.what);
   }
 
-  void toggle_pause() {
-    if (paused_) paused_total_s_ += real_now() - pause_started_s_;
-    else pause_started_s_ = real_now();
-    paused_ = !paused_;
-    vn_show_paused(paused_ ? 1 : 0);
+  // What the page's buttons ask: 1 slower, 2 faster, 3 record, 4 a step.
+  void teaching_button(int what) {
+    using host_keys::host_action;
+    switch (what) {
+      case 1: core_.act(host_action::slower); break;
+      case 2: core_.act(host_action::faster); break;
+      case 3: core_.act(host_action::record); break;
+      case 4: core_.act(host_action::step); break;
+      default: break;
+    }
   }
 
-  void request_close() {
-    close_pending_ = true;
-    // A paused program must come back to say what closing should do.
-    if (paused_) toggle_pause();
-  }
+  void toggle_pause() { core_.toggle_pause(); }
+  void request_close() { core_.request_close(); }
+  void hang_up() { core_.hang_up(); }
 
-  void hang_up() {
-    hang_up_pending_ = true;
-    if (paused_) toggle_pause();
-  }
+  // vn_key_down's answer for a teaching control.
+  static constexpr int teaching_control_taken = 6;
 
  private:
-  static double real_now() { return system_time::monotonic_seconds(); }
-  double current_pause_s() const { return paused_ ? real_now() - pause_started_s_ : 0; }
-  double program_now() const {
-    return real_now() - started_s_ - paused_total_s_ - current_pause_s();
-  }
-  // The real moment (on real_now()) at which the program's clock reaches t.
-  double real_deadline(double t) const {
-    return t == no_deadline ? no_deadline : t + started_s_ + paused_total_s_;
-  }
+  // --- for the core ---
+  double real_now() const override { return system_time::monotonic_seconds(); }
+  bool cursor_blinks() const override { return screen_ && screen_->cursor.shown; }
+  void pause_changed() override { vn_show_paused(core_.pause_shown() ? 1 : 0); }
 
-  // The page closes: the program ends as on a hang-up, saving what it must.
-  void check_hang_up() {
-    if (hang_up_pending_) {
-      hang_up_pending_ = false;
-      throw terminated(SIGHUP);
-    }
-  }
-  // A close comes out of the wait that sees it, once.
-  void check_hang_up_and_close() {
-    check_hang_up();
-    if (close_pending_) {
-      close_pending_ = false;
-      throw close_requested();
-    }
-  }
-
-  std::string pop_key() {
-    if (keys_.empty()) return {};
-    std::string k = std::move(keys_.front());
-    keys_.pop_front();
-    return k;
-  }
-
-  bool blinking() const { return screen_ && screen_->cursor.shown; }
-
-  // One sleep, at most until real time until_s, or until the cursor's next
-  // blink; then the picture is brought up to date.
-  void sleep_until(double until_s) {
-    if (first_wait_s_ < 0) first_wait_s_ = program_now();
-    double wake = until_s;
-    if (blinking()) wake = std::min(wake, next_blink_change(real_now()));
+  // One sleep, at most until real time until_s (the core's choice of the
+  // deadline and the cursor's next blink); then the picture is brought up to
+  // date.
+  void wait_for_events(double until_s) override {
     int ms = -1;
-    if (wake != no_deadline)
-      ms = static_cast<int>(std::max(0.0, std::ceil((wake - real_now()) * 1000.0)));
+    if (until_s != no_deadline)
+      ms = static_cast<int>(std::max(0.0, std::ceil((until_s - real_now()) * 1000.0)));
     vn_sleep(ms);
     if (screen_) draw_if_changed();
   }
@@ -215,20 +167,13 @@ class web_host final : public host {
   }
 
   web_options options_;
+  interactive::interactive_core core_;
   const screen_model* screen_ = nullptr;
   screen_text text_;
   std::uint64_t text_generation_ = ~std::uint64_t{0};
   picture picture_;
   std::vector<std::uint32_t> rgba_;
   colour_table colours_{};
-  std::deque<std::string> keys_;
-  bool close_pending_ = false;
-  bool hang_up_pending_ = false;
-  bool paused_ = false;
-  double started_s_ = 0;
-  double first_wait_s_ = -1;  // on the program's clock
-  double pause_started_s_ = 0;
-  double paused_total_s_ = 0;
 };
 
 }  // namespace
@@ -245,14 +190,21 @@ extern "C" {
 
 // A keydown in the canvas; the page lets the browser have the key when this
 // gives 0, and does the page's own keys (1: a program key, 2: fullscreen,
-// 3: screenshot, 4: pause, 5: leave the screen) itself. Modifier bits: 1 Alt, 2 Ctrl, 4 Shift, 8
-// Meta.
+// 3: screenshot, 4: pause, 5: leave the screen) itself; 6 is a teaching
+// control or a step, which the host took. Modifier bits: 1 Alt, 2 Ctrl,
+// 4 Shift, 8 Meta.
 EMSCRIPTEN_KEEPALIVE int vn_key_down(const char* key, const char* code, int modifier_bits) {
   return console::web::active ? console::web::active->key_down(key, code, modifier_bits) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void vn_toggle_pause() {
   if (console::web::active) console::web::active->toggle_pause();
+}
+
+// The page's teaching buttons: 1 slower, 2 faster, 3 record, 4 a single step
+// (only while paused).
+EMSCRIPTEN_KEEPALIVE void vn_teaching_control(int what) {
+  if (console::web::active) console::web::active->teaching_button(what);
 }
 
 // The user leaves the page: the program is asked to close, as a window is.

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "console/host.h"
 
@@ -20,6 +21,8 @@ struct web_options {
   // below zero: the computer's time. Tests of the page set it, so that both
   // hosts roll the same random numbers.
   double start_time_of_day_s = -1;
+  // A fixed date; none: the computer's.
+  std::optional<civil_date> date;
 };
 
 std::unique_ptr<host> make_web_host(web_options options);

@@ -33,6 +33,13 @@ mergeInto(LibraryManager.library, {
   vn_show_text: function (rows, length, backgrounds) {
     if (Module['vnShowText']) Module['vnShowText'](UTF8ToString(rows, length), UTF8ToString(backgrounds));
   },
+  // A page without teaching controls leaves these out too.
+  vn_show_controls: function (text, length) {
+    if (Module['vnShowControls']) Module['vnShowControls'](UTF8ToString(text, length));
+  },
+  vn_show_notice: function (text, length) {
+    if (Module['vnShowNotice']) Module['vnShowNotice'](UTF8ToString(text, length));
+  },
 
   // The names the program hands to the system, kept inside one folder when
   // the page asks for it (Module.vnConfineNames(folder)): a name that leads

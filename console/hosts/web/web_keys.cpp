@@ -1,6 +1,7 @@
 #include "web/web_keys.h"
 
 #include <array>
+#include <string>
 
 #include "console/cp437.h"
 #include "console/keys.h"
@@ -8,41 +9,50 @@
 namespace console::web {
 namespace {
 
+using host_keys::key_id;
+
 struct named_key {
   std::string_view name;
-  const std::string* key;
+  key_id key;
 };
 
-// KeyboardEvent.key names of the keys the programs know.
-const std::array<named_key, 25>& named_keys() {
-  static const std::array<named_key, 25> table = {{
-      {"F1", &keys::f1},
-      {"F2", &keys::f2},
-      {"F3", &keys::f3},
-      {"F4", &keys::f4},
-      {"F5", &keys::f5},
-      {"F6", &keys::f6},
-      {"F7", &keys::f7},
-      {"F8", &keys::f8},
-      {"F9", &keys::f9},
-      {"F10", &keys::f10},
-      {"ArrowUp", &keys::up},
-      {"ArrowDown", &keys::down},
-      {"ArrowLeft", &keys::left},
-      {"ArrowRight", &keys::right},
-      {"PageUp", &keys::pgup},
-      {"PageDown", &keys::pgdn},
-      {"Home", &keys::home},
-      {"End", &keys::end},
-      {"Insert", &keys::ins},
-      {"Delete", &keys::del},
-      {"Backspace", &keys::backspace},
-      {"Tab", &keys::tab},
-      {"Enter", &keys::enter},
-      {"Escape", &keys::esc},
-      {"Esc", &keys::esc},
-  }};
-  return table;
+// KeyboardEvent.key names of the keys of the hosts' table.
+constexpr std::array<named_key, 29> named_keys = {{
+    {"F1", key_id::f1},
+    {"F2", key_id::f2},
+    {"F3", key_id::f3},
+    {"F4", key_id::f4},
+    {"F5", key_id::f5},
+    {"F6", key_id::f6},
+    {"F7", key_id::f7},
+    {"F8", key_id::f8},
+    {"F9", key_id::f9},
+    {"F10", key_id::f10},
+    {"F11", key_id::f11},
+    {"F12", key_id::f12},
+    {"ArrowUp", key_id::up},
+    {"ArrowDown", key_id::down},
+    {"ArrowLeft", key_id::left},
+    {"ArrowRight", key_id::right},
+    {"PageUp", key_id::pgup},
+    {"PageDown", key_id::pgdn},
+    {"Home", key_id::home},
+    {"End", key_id::end},
+    {"Insert", key_id::ins},
+    {"Delete", key_id::del},
+    {"Backspace", key_id::backspace},
+    {"Tab", key_id::tab},
+    {"Enter", key_id::enter},
+    {"Escape", key_id::esc},
+    {"Esc", key_id::esc},
+    {" ", key_id::space},
+    {"Pause", key_id::pause},
+}};
+
+key_id key_id_of(std::string_view key) {
+  for (const auto& k : named_keys)
+    if (k.name == key) return k.key;
+  return key_id::other;
 }
 
 // Alt+1 .. Alt+0 by the key's place, which does not change with the layout
@@ -56,20 +66,24 @@ std::string digit_stand_in(std::string_view code) {
 
 }  // namespace
 
-key_action translate_key(std::string_view key, std::string_view code, key_modifiers mods) {
+key_action translate_key(std::string_view key, std::string_view code, key_modifiers mods,
+                         bool stepping) {
   using kind = key_action::kind;
-  const bool altgr = mods.ctrl && mods.alt;
-  if (mods.ctrl && !mods.alt && key == "Enter") return {kind::leave_screen, {}};
-  if (key == "F11" || (mods.alt && key == "Enter")) return {kind::fullscreen, {}};
-  if (key == "F12" || (mods.ctrl && key == "F5")) return {kind::screenshot, {}};
-  if (key == "Pause") return {kind::pause, {}};
+  const unsigned modifiers = (mods.alt ? host_keys::alt : 0) | (mods.ctrl ? host_keys::ctrl : 0) |
+                             (mods.shift ? host_keys::shift : 0) |
+                             (mods.meta ? host_keys::meta : 0);
+  const host_keys::key_press press{key_id_of(key), modifiers};
+  if (const kind a = host_keys::host_action_of(press, host_keys::host_kind::web, stepping);
+      a != kind::none)
+    return {a, {}};
   if (mods.meta) return {};
   if (mods.alt && !mods.ctrl) {
     if (std::string f = digit_stand_in(code); !f.empty()) return {kind::program_key, f};
   }
+  const bool altgr = mods.ctrl && mods.alt;
   if ((mods.ctrl || mods.alt) && !altgr) return {};
-  for (const auto& k : named_keys())
-    if (k.name == key) return {kind::program_key, *k.key};
+  if (std::string named = host_keys::program_key_of(press.key); !named.empty())
+    return {kind::program_key, named};
   // A character: exactly one code point, printable, that the code page has.
   std::string_view text = key;
   const auto cp = next_utf8(text);

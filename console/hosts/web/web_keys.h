@@ -1,6 +1,6 @@
 // What a key pressed in the page means: a key of the program's convention
-// (console/keys.h), one of the page's own keys (never seen by the program),
-// or nothing, which leaves the key to the browser.
+// (console/keys.h), one of the hosts' own keys (common/host_keys.h, never seen
+// by the program), or nothing, which leaves the key to the browser.
 //
 // The page hands over each keydown as the browser names it: KeyboardEvent.key
 // (the meaning, "F2", "ArrowUp", "å") and KeyboardEvent.code (the place on the
@@ -8,8 +8,9 @@
 // layout gives its own letters; they are turned into code page 437.
 #pragma once
 
-#include <string>
 #include <string_view>
+
+#include "common/host_keys.h"
 
 namespace console::web {
 
@@ -20,20 +21,15 @@ struct key_modifiers {
   bool meta = false;
 };
 
-struct key_action {
-  enum class kind { none, program_key, fullscreen, screenshot, pause, leave_screen };
-  kind what = kind::none;
-  std::string key;  // for program_key
-  friend bool operator==(const key_action&, const key_action&) = default;
-};
+using key_action = host_keys::key_action;
 
-// As in the window: F11 and Alt+Enter fullscreen, F12 and Ctrl+F5 a
-// screenshot, Pause a pause. Ctrl+Enter, which no program is given, moves
-// the focus from the screen to the page's controls: the screen takes Tab for
-// the program, and a keyboard must not be trapped in it. Browsers keep some F-keys for themselves,
-// so Alt+1 .. Alt+9 and Alt+0 stand in for F1 .. F10. Other combinations with Ctrl or the Meta key
-// stay the browser's (Ctrl+C, Ctrl+W, ...); Ctrl with Alt is AltGr on some systems and gives its
-// character.
-key_action translate_key(std::string_view key, std::string_view code, key_modifiers mods);
+// The hosts' keys as in the window, where the browser leaves them. Browsers
+// keep some F-keys for themselves, so Alt+1 .. Alt+9 and Alt+0 stand in for
+// F1 .. F10. Other combinations with Ctrl or the Meta key stay the browser's
+// (Ctrl+C, Ctrl+W, ...); Ctrl with Alt is AltGr on some systems and gives its
+// character. `stepping`: the program is paused or takes a single step, so
+// that Space and Right are a step.
+key_action translate_key(std::string_view key, std::string_view code, key_modifiers mods,
+                         bool stepping = false);
 
 }  // namespace console::web
