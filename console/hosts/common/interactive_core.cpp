@@ -11,7 +11,9 @@
 namespace console::interactive {
 
 interactive_core::interactive_core(inner& host, core_options options)
-    : host_(host), options_(options), clock_(host.real_now()) {}
+    : host_(host), options_(options) {}
+
+void interactive_core::start() { clock_ = program_clock(host_.real_now()); }
 
 double interactive_core::program_now() { return clock_.program_at(host_.real_now()); }
 

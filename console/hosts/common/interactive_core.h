@@ -52,7 +52,9 @@ struct core_options {
 
 class interactive_core {
  public:
+  // The program's clock starts at start(), once `host` can tell the time.
   explicit interactive_core(inner& host, core_options options = {});
+  void start();
 
   // --- the program's side (console/host.h) ---
   std::string poll_key();
@@ -107,6 +109,39 @@ class interactive_core {
   double first_wait_s_ = -1;  // on the program's clock
   std::uint64_t presented_generation_ = std::numeric_limits<std::uint64_t>::max();
   screen_mode presented_mode_ = screen_mode::text;
+};
+
+// A host whose waits, clocks and controls are the core's, as the window's
+// and the page's are: the concrete host shows what is presented, and is the
+// core's inner.
+class interactive_host : public host, protected inner {
+ public:
+  interactive_host(const interactive_host&) = delete;
+  interactive_host& operator=(const interactive_host&) = delete;
+
+  void present(const screen_model& screen) final {
+    core_.presented(screen);
+    show(screen);
+  }
+  std::string poll_key() override { return core_.poll_key(); }
+  std::string wait_key(double deadline_s) override { return core_.wait_key(deadline_s); }
+  void wait_until(double deadline_s) override { core_.wait_until(deadline_s); }
+  teaching_control take_control() override { return core_.take_control(); }
+  // The program's clocks stand still while it is paused.
+  double monotonic_seconds() override { return core_.program_now(); }
+  double time_of_day_seconds() override { return core_.time_of_day(); }
+
+ protected:
+  explicit interactive_host(core_options options = {}) : core_(*this, options) {}
+  // Called by the concrete host's constructor, once it can tell the time.
+  void start() { core_.start(); }
+  // The screen as the program has it now, for the host to show.
+  virtual void show(const screen_model& screen) = 0;
+  interactive_core& core() { return core_; }
+  const interactive_core& core() const { return core_; }
+
+ private:
+  interactive_core core_;
 };
 
 }  // namespace console::interactive

@@ -46,10 +46,11 @@ namespace {
 class web_host;
 web_host* active = nullptr;
 
-class web_host final : public host, private interactive::inner {
+class web_host final : public interactive::interactive_host {
  public:
   explicit web_host(web_options options)
-      : options_(options), core_(*this, {options.start_time_of_day_s}) {
+      : interactive_host({options.start_time_of_day_s}), options_(options) {
+    start();
     rgba_.assign(picture_pixels, 0);
     // RGBA in memory order, as a canvas takes it: red in the lowest byte.
     const colour_table argb = argb_colours();
@@ -61,20 +62,12 @@ class web_host final : public host, private interactive::inner {
     if (active == this) active = nullptr;
     vn_program_ended();
   }
-  web_host(const web_host&) = delete;
-  web_host& operator=(const web_host&) = delete;
-
-  void present(const screen_model& screen) override {
+  void show(const screen_model& screen) override {
     screen_ = &screen;
-    core_.presented(screen);
     draw_if_changed();
     show_text_if_changed();
   }
 
-  std::string poll_key() override { return core_.poll_key(); }
-  std::string wait_key(double deadline_s) override { return core_.wait_key(deadline_s); }
-  void wait_until(double deadline_s) override { core_.wait_until(deadline_s); }
-  teaching_control take_control() override { return core_.take_control(); }
   void show_controls(const std::string& state) override {
     vn_show_controls(state.data(), static_cast<int>(state.size()));
   }
@@ -82,9 +75,6 @@ class web_host final : public host, private interactive::inner {
     vn_show_notice(text.data(), static_cast<int>(text.size()));
   }
 
-  // The program's clocks stand still while it is paused.
-  double monotonic_seconds() override { return core_.program_now(); }
-  double time_of_day_seconds() override { return core_.time_of_day(); }
   civil_date today() override { return options_.date ? *options_.date : system_time::today(); }
   void beep() override { vn_beep(); }
 
@@ -102,9 +92,9 @@ class web_host final : public host, private interactive::inner {
     const key_modifiers mods{(modifier_bits & 1) != 0, (modifier_bits & 2) != 0,
                              (modifier_bits & 4) != 0, (modifier_bits & 8) != 0};
     const key_action a =
-        translate_key(key ? key : "", code ? code : "", mods, core_.stepping_keys());
-    if (a.what == key_action::kind::program_key) core_.give_key(a.key);
-    else core_.act(a.what);
+        translate_key(key ? key : "", code ? code : "", mods, core().stepping_keys());
+    if (a.what == key_action::kind::program_key) core().give_key(a.key);
+    else core().act(a.what);
     // The page knows the teaching controls by one number: it only keeps
     // the browser from the key.
     if (host_keys::is_teaching_control(a.what)) return teaching_control_taken;
@@ -115,17 +105,17 @@ class web_host final : public host, private interactive::inner {
   void teaching_button(int what) {
     using host_keys::host_action;
     switch (what) {
-      case 1: core_.act(host_action::slower); break;
-      case 2: core_.act(host_action::faster); break;
-      case 3: core_.act(host_action::record); break;
-      case 4: core_.act(host_action::step); break;
+      case 1: core().act(host_action::slower); break;
+      case 2: core().act(host_action::faster); break;
+      case 3: core().act(host_action::record); break;
+      case 4: core().act(host_action::step); break;
       default: break;
     }
   }
 
-  void toggle_pause() { core_.toggle_pause(); }
-  void request_close() { core_.request_close(); }
-  void hang_up() { core_.hang_up(); }
+  void toggle_pause() { core().toggle_pause(); }
+  void request_close() { core().request_close(); }
+  void hang_up() { core().hang_up(); }
 
   // vn_key_down's answer for a teaching control.
   static constexpr int teaching_control_taken = 6;
@@ -134,7 +124,7 @@ class web_host final : public host, private interactive::inner {
   // --- for the core ---
   double real_now() const override { return system_time::monotonic_seconds(); }
   bool cursor_blinks() const override { return screen_ && screen_->cursor.shown; }
-  void pause_changed() override { vn_show_paused(core_.pause_shown() ? 1 : 0); }
+  void pause_changed() override { vn_show_paused(core().pause_shown() ? 1 : 0); }
 
   // One sleep, at most until real time until_s (the core's choice of the
   // deadline and the cursor's next blink); then the picture is brought up to
@@ -167,7 +157,6 @@ class web_host final : public host, private interactive::inner {
   }
 
   web_options options_;
-  interactive::interactive_core core_;
   const screen_model* screen_ = nullptr;
   screen_text text_;
   std::uint64_t text_generation_ = ~std::uint64_t{0};

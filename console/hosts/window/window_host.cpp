@@ -188,13 +188,13 @@ class real_clock final : public window_clock {
   }
 };
 
-class window_host final : public host, private interactive::inner {
+class window_host final : public interactive::interactive_host {
  public:
   window_host(const std::string& title, std::shared_ptr<window_clock> clock, bool strip)
       : title_(title.empty() ? "console" : title),
         real_(clock ? std::move(clock) : std::make_shared<real_clock>()),
-        core_(*this),
         strip_on_(strip) {
+    start();
     // Signals end the program through `terminated`, as in the terminal; SDL's
     // own handlers would turn them into a window close.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -235,12 +235,8 @@ class window_host final : public host, private interactive::inner {
 
   ~window_host() override { release(); }
 
-  window_host(const window_host&) = delete;
-  window_host& operator=(const window_host&) = delete;
-
-  void present(const screen_model& screen) override {
+  void show(const screen_model& screen) override {
     screen_ = &screen;
-    core_.presented(screen);
     const bool changed = screen.generation != shown_generation_ || screen.mode != shown_mode_;
     if (!changed && !needs_redraw()) return;
     if (!visible_) return;  // nothing is seen; the next expose draws it
@@ -251,11 +247,6 @@ class window_host final : public host, private interactive::inner {
     if (refresh_ready()) draw();
     else pending_ = true;
   }
-
-  std::string poll_key() override { return core_.poll_key(); }
-  std::string wait_key(double deadline_s) override { return core_.wait_key(deadline_s); }
-  void wait_until(double deadline_s) override { core_.wait_until(deadline_s); }
-  teaching_control take_control() override { return core_.take_control(); }
 
   void show_controls(const std::string& state) override {
     controls_state_ = state;
@@ -269,9 +260,6 @@ class window_host final : public host, private interactive::inner {
     strip_text_.narrate(utf8);
   }
 
-  // The program's clocks stand still while it is paused.
-  double monotonic_seconds() override { return core_.program_now(); }
-  double time_of_day_seconds() override { return core_.time_of_day(); }
   civil_date today() override { return system_time::today(); }
 
   void beep() override {
@@ -391,14 +379,14 @@ class window_host final : public host, private interactive::inner {
 
   void handle(const SDL_Event& ev) {
     switch (ev.type) {
-      case SDL_QUIT: core_.request_close(); break;
+      case SDL_QUIT: core().request_close(); break;
       case SDL_SYSWMEVENT:
         if (x_window_ && !window_gone_ && destroys_window(ev.syswm.msg, x_window_)) {
           window_gone_ = true;
           std::fputs(
               "window: the window was destroyed by another program; ending as at a hang-up\n",
               stderr);
-          core_.hang_up();
+          core().hang_up();
         }
         break;
       case SDL_WINDOWEVENT: handle_window_event(ev.window); break;
@@ -408,7 +396,7 @@ class window_host final : public host, private interactive::inner {
         if (std::exchange(step_space_pending_, false) && std::string_view(ev.text.text) == " ")
           break;
         for (std::uint8_t b : text_input_keys(ev.text.text))
-          core_.give_key(std::string(1, static_cast<char>(b)));
+          core().give_key(std::string(1, static_cast<char>(b)));
         break;
       default: break;
     }
@@ -416,7 +404,7 @@ class window_host final : public host, private interactive::inner {
 
   void handle_window_event(const SDL_WindowEvent& w) {
     switch (w.event) {
-      case SDL_WINDOWEVENT_CLOSE: core_.request_close(); break;
+      case SDL_WINDOWEVENT_CLOSE: core().request_close(); break;
       case SDL_WINDOWEVENT_HIDDEN:
       case SDL_WINDOWEVENT_MINIMIZED: visible_ = false; break;
       case SDL_WINDOWEVENT_SHOWN:
@@ -435,15 +423,15 @@ class window_host final : public host, private interactive::inner {
     // Space and Right step while the program is paused and while a step
     // runs (the title still says "paus" then): another step waits for that one.
     const key_action a =
-        translate_key(k.keysym.sym, static_cast<SDL_Keymod>(k.keysym.mod), core_.stepping_keys());
+        translate_key(k.keysym.sym, static_cast<SDL_Keymod>(k.keysym.mod), core().stepping_keys());
     step_space_pending_ = a.what == key_action::kind::step && k.keysym.sym == SDLK_SPACE;
     switch (a.what) {
       case key_action::kind::none: return;
-      case key_action::kind::program_key: core_.give_key(a.key); return;
+      case key_action::kind::program_key: core().give_key(a.key); return;
       default: break;
     }
     if (k.repeat) return;  // a held host key acts once
-    if (core_.act(a.what)) return;
+    if (core().act(a.what)) return;
     switch (a.what) {
       case key_action::kind::fullscreen: toggle_fullscreen(); break;
       case key_action::kind::screenshot: screenshot(); break;
@@ -458,7 +446,7 @@ class window_host final : public host, private interactive::inner {
   // as the user sees it.
   void update_title() {
     const std::string words =
-        state_words(controls_state_, core_.pause_shown(),
+        state_words(controls_state_, core().pause_shown(),
                     title_notice_until_s_ > 0 ? title_notice_ : std::string());
     SDL_SetWindowTitle(window_, title_text(title_, words).c_str());
     strip_text_.set_state(words, real_now());
@@ -570,8 +558,6 @@ class window_host final : public host, private interactive::inner {
 
   std::string title_;
   std::shared_ptr<window_clock> real_;
-  // The program's clock, its keys and controls, and the waits.
-  interactive::interactive_core core_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<presenter> presenter_;
   picture picture_;
