@@ -345,3 +345,37 @@ TEST(teaching_host, a_recording_that_cannot_be_created_is_refused_at_the_start) 
 }
 
 }  // namespace
+
+// A recording made while the cursor blinks shows it lit in every frame,
+// whichever phase the blink is in when the frame comes: a lesson's GIF shows
+// where typing goes without a frame for each blink.
+TEST(teaching_host, every_recorded_frame_shows_the_cursor_lit) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("cursor_" + std::to_string(::getpid()) + ".gif"))
+          .string();
+  std::vector<std::vector<std::uint8_t>> lit;  // each frame as it must be recorded
+  {
+    teaching_host host(std::make_unique<headless_host>(headless_options{}), {1, path, "probe"});
+    console::console con(host);
+    std::vector<std::uint8_t> pixels(console::picture_pixels);
+    // Frames 0.2 s apart, against a blink of 16/60 s lit and as long dark.
+    for (int i = 0; i < 12; ++i) {
+      con.locate(1, 1);
+      con.write_text("frame " + std::to_string(i));
+      con.locate(12, 40, true);
+      console::render_screen(con.screen(), true, pixels);
+      lit.emplace_back();
+      console::scale_to_four_by_three(pixels, lit.back());
+      con.wait_until(con.monotonic_seconds() + 0.2);
+    }
+  }
+  const gif_reading::decoded d = gif_reading::read_gif(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(lit.size(), d.frames.size());
+  for (std::size_t i = 0; i < lit.size(); ++i) {
+    SCOPED_TRACE(testing::Message()
+                 << "frame " << i << " at " << 0.2 * static_cast<double>(i) << " s, the blink "
+                 << (console::cursor_lit_at(0.2 * static_cast<double>(i)) ? "lit" : "dark"));
+    EXPECT_TRUE(d.frames[i].shown == lit[i]);
+  }
+}

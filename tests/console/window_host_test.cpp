@@ -267,6 +267,18 @@ TEST_F(window_host_test, teaching_controls_end_a_wait_early_and_never_reach_the_
   EXPECT_EQ("probe \xE2\x80\x93 2\xC3\x97, spelar in", title());
 }
 
+// Without a layer that takes them (the page's host before its teaching
+// layer), a control ends no wait: the program keeps its deadline, and the
+// control waits for whoever asks.
+TEST_F(window_host_test, a_control_nobody_takes_leaves_a_timed_wait_to_its_deadline) {
+  con_->write_text("ready");
+  const double t0 = con_->monotonic_seconds();
+  plan({{2, [] { push_key(SDLK_F12, KMOD_LCTRL); }}});
+  con_->wait_until(t0 + 10);
+  EXPECT_DOUBLE_EQ(t0 + 10, con_->monotonic_seconds());
+  EXPECT_EQ(console::teaching_control::faster, host_->take_control());
+}
+
 TEST_F(window_host_test, a_step_lets_a_waiting_program_take_its_next_key_and_no_other) {
   push_key(SDLK_PAUSE);
   con_->write_text("1");
