@@ -70,4 +70,31 @@ TEST(web_keys, a_table_of_keydowns) {
   }
 }
 
+// The teaching controls and the single step as in the window, beside the
+// keys they extend; Space and Right are a step only while paused or stepping.
+TEST(web_keys, teaching_controls_and_steps_beside_the_keys_they_extend) {
+  struct step_case {
+    key_case key;
+    bool stepping;
+  };
+  constexpr key_modifiers ctrl_alt{true, true, false, false}, ctrl_shift{false, true, true, false};
+  const step_case cases[] = {
+      {{"F11", "F11", ctrl, {kind::slower, {}}}, false},
+      {{"F12", "F12", ctrl, {kind::faster, {}}}, false},
+      {{"F12", "F12", ctrl, {kind::faster, {}}}, true},
+      {{"F5", "F5", ctrl_alt, {kind::record, {}}}, false},
+      {{"F5", "F5", ctrl_shift, {kind::record, {}}}, false},
+      {{" ", "Space", none, {kind::step, {}}}, true},
+      {{"ArrowRight", "ArrowRight", none, {kind::step, {}}}, true},
+      {{" ", "Space", none, program(" ")}, false},
+      {{"ArrowRight", "ArrowRight", none, program(console::keys::right)}, false},
+      {{"ArrowLeft", "ArrowLeft", none, program(console::keys::left)}, true},
+      {{"t", "KeyT", ctrl, {}}, false},  // the window's strip; the browser's here
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key.key) + " / " + c.key.code + (c.stepping ? " stepping" : ""));
+    EXPECT_EQ(c.key.want, translate_key(c.key.key, c.key.code, c.key.mods, c.stepping));
+  }
+}
+
 }  // namespace
