@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -33,7 +32,7 @@ headless_host::headless_host(headless_options options)
 }
 
 double headless_host::time_of_day_seconds() {
-  return std::fmod(options_.start_time_of_day_s + now_s_, 86400.0);
+  return clock_setting::within_day(options_.start_time_of_day_s + now_s_);
 }
 
 void headless_host::take_snapshot(const std::string& name) {

@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
 
+#include "common/clock_setting.h"
 #include "console/file_size_signal.h"
 #include "console/numbered_file.h"
 
@@ -103,7 +103,7 @@ void teaching_host::report(const std::string& line) {
 double teaching_host::monotonic_seconds() { return clock_.program_at(inner_->monotonic_seconds()); }
 
 double teaching_host::time_of_day_seconds() {
-  return std::fmod(start_of_day_s_ + (monotonic_seconds() - start_program_s_), 86400.0);
+  return clock_setting::within_day(start_of_day_s_ + (monotonic_seconds() - start_program_s_));
 }
 
 void teaching_host::present(const screen_model& screen) {
