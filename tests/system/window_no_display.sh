@@ -33,16 +33,23 @@ silent_pid=$!
 for _ in $(seq 100); do [ -s "$work/silent" ] && break; sleep 0.05; done
 [ -s "$work/silent" ] || { echo "the silent display did not start"; exit 1; }
 
-failed=0
+# Each try runs beside the others, as the hung server's few seconds are real
+# time; their reports come in the order they were started.
+tries=0
+pids=()
 try() {  # label, command...
-  local label="$1" status=0
+  local label="$1" n=$((tries += 1))
   shift
-  timeout 20 "$@" </dev/null >/dev/null 2>"$work/err" || status=$?
-  if [ "$status" = 1 ] && grep -q "cannot open a window: " "$work/err"; then
-    echo "ok: $label: $(cat "$work/err")"
-  else
-    echo "FAILED: $label: status $status"; cat "$work/err"; failed=1
-  fi
+  (
+    status=0
+    timeout 20 "$@" </dev/null >/dev/null 2>"$work/err-$n" || status=$?
+    if [ "$status" = 1 ] && grep -q "cannot open a window: " "$work/err-$n"; then
+      echo "ok: $label: $(cat "$work/err-$n")"
+    else
+      echo "FAILED: $label: status $status"; cat "$work/err-$n"
+    fi
+  ) >"$work/report-$n" &
+  pids+=($!)
 }
 for display in unset :99999 ":$(cat "$work/silent")"; do
   if [ "$display" = unset ]; then run=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
@@ -53,4 +60,10 @@ done
 # The same through SDL_VIDEODRIVER, which the tests use to name a driver.
 try "numra, SDL_VIDEODRIVER=x11, DISPLAY :$(cat "$work/silent")" \
   env -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 DISPLAY=":$(cat "$work/silent")" "$BUILD_DIR/numra/numra"
+wait "${pids[@]}"
+failed=0
+for n in $(seq "$tries"); do
+  cat "$work/report-$n"
+  grep -q '^ok: ' "$work/report-$n" || failed=1
+done
 exit "$failed"
