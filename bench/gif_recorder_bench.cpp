@@ -111,7 +111,7 @@ void record_numra_opening(benchmark::State& state) {
       state.ResumeTiming();
     }
     const shown_picture& f = frames[next++];
-    recorder->add_picture(f.indices, pass_s + f.shown_s);
+    recorder->add_picture(f.indices, f.changed, pass_s + f.shown_s);
   }
   recorder->finish(pass_s + frames.back().shown_s + 1);
   state.counters["frames"] = static_cast<double>(frames.size());

@@ -13,11 +13,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "console/ega_memory.h"
+#include "console/picture.h"
 #include "console/text_screen.h"
 #include "file_size_limit.h"
 #include "gif_reading.h"
@@ -197,6 +200,59 @@ TEST_F(gif_recorder_test, a_write_that_fails_stops_the_recording_and_says_why) {
     EXPECT_EQ(r.error_number(), c.error_number);
     EXPECT_NE(r.error().find(c.words), std::string::npos) << r.error();
   }
+}
+
+std::string file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A host hands over each picture with the area its own picture found
+// changed; the recording is the one whole pictures make, byte for byte, even
+// where a picture that stood too short to be written changed what the next
+// one puts back, or an area names pixels that did not change.
+TEST_F(gif_recorder_test, pictures_handed_over_with_their_changed_areas_make_the_same_file) {
+  const picture a = filled(1);
+  const picture b = with_block(a, 100, 50, 20, 10, 14);  // a step of the figure
+  const picture c = with_block(b, 600, 300, 30, 40, 2);  // a change far from it
+  const picture d = with_block(c, 100, 50, 20, 10, 1);   // the first change undone
+  const picture e = with_block(d, 0, 0, 640, 1, 9);      // the top row, whole
+  struct shown {
+    const picture* p;
+    double at_s;
+    console::picture_area extra;  // named as changed though it is not
+  };
+  const std::vector<shown> shows = {
+      {&a, 0.0, {}},
+      {&b, 0.5, {}},
+      {&c, 0.7, {}},  // stands half a hundredth: gives way to d
+      {&d, 0.705, {}},
+      {&d, 0.8, {300, 200, 310, 210}},  // the same picture, an area all the same
+      {&e, 1.0, {630, 340, 640, 350}},
+      {&a, 1.2, {}},
+  };
+  console::gif_recorder whole(open_out(), 0);
+  for (const shown& s : shows) whole.add_picture(*s.p, s.at_s);
+  ASSERT_TRUE(whole.finish(2.0));
+  const std::string expected = file_bytes(path);
+
+  console::gif_recorder by_area(open_out(), 0);
+  const picture* before = nullptr;
+  for (const shown& s : shows) {
+    const console::picture_area changed =
+        before ? console::joined(console::changed_area(*before, *s.p), s.extra)
+               : console::picture_area::whole();
+    by_area.add_picture(*s.p, changed, s.at_s);
+    before = s.p;
+  }
+  ASSERT_TRUE(by_area.finish(2.0));
+  EXPECT_EQ(file_bytes(path), expected);
+  const decoded got = read_gif(path);
+  ASSERT_EQ(got.frames.size(), 5u);
+  EXPECT_EQ(got.frames[1].shown, scaled(b));
+  EXPECT_EQ(got.frames[2].shown, scaled(d));
+  EXPECT_EQ(got.frames[3].shown, scaled(e));
+  EXPECT_EQ(got.frames[4].shown, scaled(a));
 }
 
 TEST(scale_to_four_by_three, every_source_row_is_shown_once_or_twice_in_order) {

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "console/ega_memory.h"
 #include "console/file_size_signal.h"
@@ -40,25 +41,52 @@ struct rectangle {
   bool empty() const { return width == 0 || height == 0; }
 };
 
-// The smallest rectangle holding every pixel in which a and b differ.
-rectangle changed_rectangle(const std::vector<std::uint8_t>& a,
-                            const std::vector<std::uint8_t>& b) {
-  int top = gif_height, bottom = -1, left = gif_width, right = -1;
-  for (int y = 0; y < gif_height; ++y) {
-    const std::uint8_t* ra = a.data() + static_cast<std::size_t>(y) * gif_width;
-    const std::uint8_t* rb = b.data() + static_cast<std::size_t>(y) * gif_width;
-    if (std::memcmp(ra, rb, gif_width) == 0) continue;
-    top = std::min(top, y);
-    bottom = y;
+// The picture row that row y of the recording shows: the nearest, as the
+// window scales it.
+int source_row(int y) { return (2 * y + 1) * ega_height / (2 * gif_height); }
+
+// The recording's rows that show picture rows top..bottom-1.
+std::pair<int, int> recording_rows(int top, int bottom) {
+  int first = 0;
+  while (first < gif_height && source_row(first) < top) ++first;
+  int end = first;
+  while (end < gif_height && source_row(end) < bottom) ++end;
+  return {first, end};
+}
+
+picture_area inside_picture(const picture_area& a) {
+  return {std::max(a.left, 0), std::max(a.top, 0), std::min(a.right, ega_width),
+          std::min(a.bottom, ega_height)};
+}
+
+// The smallest area within `within` holding every pixel in which a and b
+// (both 640 x 350) differ.
+picture_area differing(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b,
+                       const picture_area& within) {
+  picture_area found;
+  const auto width = static_cast<std::size_t>(within.right - within.left);
+  for (int y = within.top; y < within.bottom; ++y) {
+    const std::size_t at =
+        static_cast<std::size_t>(y) * ega_width + static_cast<std::size_t>(within.left);
+    const std::uint8_t* ra = a.data() + at;
+    const std::uint8_t* rb = b.data() + at;
+    if (std::memcmp(ra, rb, width) == 0) continue;
     int x0 = 0;
     while (ra[x0] == rb[x0]) ++x0;
-    int x1 = gif_width - 1;
-    while (ra[x1] == rb[x1]) --x1;
-    left = std::min(left, x0);
-    right = std::max(right, x1);
+    int x1 = static_cast<int>(width);
+    while (ra[x1 - 1] == rb[x1 - 1]) --x1;
+    found = joined(found, {within.left + x0, y, within.left + x1, y + 1});
   }
-  if (bottom < 0) return {};
-  return {left, top, right - left + 1, bottom - top + 1};
+  return found;
+}
+
+void copy_area(std::span<const std::uint8_t> from, const picture_area& area,
+               std::vector<std::uint8_t>& to) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    const std::size_t at =
+        static_cast<std::size_t>(y) * ega_width + static_cast<std::size_t>(area.left);
+    std::memcpy(to.data() + at, from.data() + at, static_cast<std::size_t>(area.right - area.left));
+  }
 }
 
 }  // namespace
@@ -88,15 +116,16 @@ struct gif_recorder::gif_file {
 
 void scale_to_four_by_three(std::span<const std::uint8_t> indices, std::vector<std::uint8_t>& out) {
   out.resize(picture_size);
-  for (int y = 0; y < gif_height; ++y) {
-    int source_row = (2 * y + 1) * ega_height / (2 * gif_height);
+  for (int y = 0; y < gif_height; ++y)
     std::memcpy(out.data() + static_cast<std::size_t>(y) * gif_width,
-                indices.data() + static_cast<std::size_t>(source_row) * ega_width, gif_width);
-  }
+                indices.data() + static_cast<std::size_t>(source_row(y)) * ega_width, gif_width);
 }
 
 gif_recorder::gif_recorder(int fd, double start_s)
-    : gif_(std::make_unique<gif_file>()), start_s_(start_s) {
+    : gif_(std::make_unique<gif_file>()),
+      start_s_(start_s),
+      written_(picture_pixels, 0),
+      pending_(picture_pixels, 0) {
   const file_size_signal_ignored guard;
   gif_->fd = fd;
   int error = 0;
@@ -139,14 +168,15 @@ void gif_recorder::fail(const std::string& why) {
   error_ = error_number_ ? std::strerror(error_number_) : why;
 }
 
-void gif_recorder::add_picture(std::span<const std::uint8_t> indices, double shown_s) {
-  if (failed()) return;
+void gif_recorder::add_picture(std::span<const std::uint8_t> indices, const picture_area& changed,
+                               double shown_s) {
+  if (failed() || indices.size() < picture_pixels) return;
   const file_size_signal_ignored guard;
-  std::vector<std::uint8_t> scaled;
-  scale_to_four_by_three(indices, scaled);
   const std::int64_t shown_cs = centiseconds(shown_s - start_s_);
+  const picture_area area = has_pending_ ? inside_picture(changed) : picture_area::whole();
   if (has_pending_) {
-    if (scaled == pending_) return;  // nothing changed: the frame stands longer
+    if (area.empty() || differing(pending_, indices, area).empty())
+      return;  // nothing changed: the frame stands longer
     // A picture that stood for less than the shortest frame gives way to the
     // next one, which takes its place and its start: the time stays exact.
     if (shown_cs >= pending_start_cs_ + shortest_frame_cs) {
@@ -156,16 +186,23 @@ void gif_recorder::add_picture(std::span<const std::uint8_t> indices, double sho
   } else {
     pending_start_cs_ = 0;  // the first picture stands from the recording's start
   }
-  pending_ = std::move(scaled);
+  copy_area(indices, area, pending_);
+  unwritten_ = joined(unwritten_, area);
   has_pending_ = true;
 }
 
 void gif_recorder::write_pending(std::int64_t end_cs) {
-  rectangle r{0, 0, gif_width, gif_height};
-  if (has_written_) r = changed_rectangle(written_, pending_);
-  // The same picture as the last frame written (it came back after one that
-  // was dropped): a one-pixel frame carries the time.
-  if (r.empty()) r = {0, 0, 1, 1};
+  const picture_area changed =
+      has_written_ ? differing(written_, pending_, unwritten_) : picture_area::whole();
+  rectangle r;
+  if (changed.empty()) {
+    // The same picture as the last frame written (it came back after one that
+    // was dropped): a one-pixel frame carries the time.
+    r = {0, 0, 1, 1};
+  } else {
+    const auto [top, bottom] = recording_rows(changed.top, changed.bottom);
+    r = {changed.left, top, changed.right - changed.left, bottom - top};
+  }
   // A time too long for one delay is shared out evenly, so that no piece is
   // shorter than the shortest frame; the pieces after the first are
   // one-pixel frames that change nothing.
@@ -176,7 +213,8 @@ void gif_recorder::write_pending(std::int64_t end_cs) {
     return static_cast<int>(total / pieces + (i < total % pieces ? 1 : 0));
   };
   write_frame(r.left, r.top, r.width, r.height, piece_cs(0));
-  written_ = pending_;
+  copy_area(pending_, has_written_ ? unwritten_ : picture_area::whole(), written_);
+  unwritten_ = {};
   has_written_ = true;
   for (std::int64_t i = 1; i < pieces && !failed(); ++i) write_frame(0, 0, 1, 1, piece_cs(i));
 }
@@ -188,8 +226,9 @@ void gif_recorder::write_pending(std::int64_t end_cs) {
 int gif_recorder::unchanged_colour(int left, int top, int width, int height) const {
   if (!has_written_) return NO_TRANSPARENT_COLOR;
   std::array<bool, table_size> used{};
-  for (int y = top; y < top + height; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * gif_width + static_cast<std::size_t>(left);
+  const int first = source_row(top), last = source_row(top + height - 1);
+  for (int y = first; y <= last; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * ega_width + static_cast<std::size_t>(left);
     for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x)
       if (pending_[at + x] != written_[at + x]) used[pending_[at + x] & 15] = true;
   }
@@ -215,13 +254,17 @@ void gif_recorder::write_frame(int left, int top, int width, int height, int del
     return;
   }
   std::vector<GifPixelType> line(static_cast<std::size_t>(width));
+  int line_row = -1;  // the picture row in `line`: a row shown twice is made once
   for (int y = top; y < top + height; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * gif_width + static_cast<std::size_t>(left);
-    for (std::size_t x = 0; x < line.size(); ++x) {
+    const int row = source_row(y);
+    const std::size_t at =
+        static_cast<std::size_t>(row) * ega_width + static_cast<std::size_t>(left);
+    for (std::size_t x = 0; row != line_row && x < line.size(); ++x) {
       const std::uint8_t now = pending_[at + x];
       const bool stays = unchanged != NO_TRANSPARENT_COLOR && written_[at + x] == now;
       line[x] = stays ? static_cast<GifPixelType>(unchanged) : now;
     }
+    line_row = row;
     if (EGifPutLine(gif_->gif, line.data(), width) != GIF_OK) {
       fail("cannot write a frame");
       return;

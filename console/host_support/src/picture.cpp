@@ -153,14 +153,14 @@ picture_area picture::draw_changed_rows(const ega_memory& ega) {
   return area.empty() ? picture_area{} : area;
 }
 
-namespace {
-
 picture_area joined(const picture_area& a, const picture_area& b) {
   if (a.empty()) return b;
   if (b.empty()) return a;
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
           std::max(a.bottom, b.bottom)};
 }
+
+namespace {
 
 // The cursor's scan lines in its cell, or an empty area where none is drawn.
 picture_area cursor_lines(const cursor_state& c, bool lit) {

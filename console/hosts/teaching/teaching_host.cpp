@@ -121,8 +121,9 @@ void teaching_host::narrate(const std::string& utf8, double program_s) {
 void teaching_host::record(const screen_model& screen) {
   // The cursor is recorded lit: a recording shows where typing goes without
   // a frame for every blink.
-  if (picture_.draw(screen, true).empty()) return;
-  recorder_->add_picture(picture_.indices(), monotonic_seconds());
+  const picture_area changed = picture_.draw(screen, true);
+  if (changed.empty()) return;
+  recorder_->add_picture(picture_.indices(), changed, monotonic_seconds());
   if (recorder_->failed()) {
     give_up_recording("stopped");
     inner_->show_controls(controls_state());

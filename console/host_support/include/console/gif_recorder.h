@@ -3,10 +3,13 @@
 // for the time it stood on the program's clock, in the 16 colours, at 4:3.
 //
 // The host hands over each picture as it becomes visible (640 x 350 colour
-// indices) with the time it appeared; a picture's delay is known only when the
-// next one comes, so one picture is always held back until then or until
-// finish(). Pictures that equal the one before are merged into it, and each
-// frame written holds only the rectangle that changed. Delays are whole
+// indices) with the time it appeared, and the area in which it differs from
+// the picture handed over before, as the host's picture found it; a picture's
+// delay is known only when the next one comes, so one picture is always held
+// back until then or until finish(). Pictures that equal the one before are
+// merged into it, and each frame written holds only the rectangle that
+// changed. Only the areas handed over are copied and compared, so that a
+// frame costs what it changed. Delays are whole
 // hundredths of a second taken from rounded times since the start, so that the
 // frames' delays add up to the recorded time exactly; a picture that stood for
 // less than two hundredths (every other one at 60 frames a second) gives way
@@ -22,6 +25,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "console/picture.h"
 
 namespace console {
 
@@ -40,7 +45,14 @@ class gif_recorder {
 
   // The picture (ega_width * ega_height colour indices 0..15) that became
   // visible at shown_s (never earlier than the picture before it).
-  void add_picture(std::span<const std::uint8_t> indices, double shown_s);
+  // `changed` holds every pixel in which it differs from the picture added
+  // before (the first picture is taken whole whatever it says).
+  void add_picture(std::span<const std::uint8_t> indices, const picture_area& changed,
+                   double shown_s);
+  // The same for a picture that may differ anywhere.
+  void add_picture(std::span<const std::uint8_t> indices, double shown_s) {
+    add_picture(indices, picture_area::whole(), shown_s);
+  }
 
   // Ends the recording at end_s: the last picture stands until then; the
   // file is complete and closed. Returns false when the recording failed.
@@ -61,8 +73,11 @@ class gif_recorder {
 
   std::unique_ptr<gif_file> gif_;
   double start_s_ = 0;
-  std::vector<std::uint8_t> written_;  // what a viewer shows now, 640 x 480
-  std::vector<std::uint8_t> pending_;  // the picture held back, 640 x 480
+  // Both 640 x 350, as the host shows them; rows are doubled to 4:3 as they
+  // are written.
+  std::vector<std::uint8_t> written_;  // what a viewer shows now
+  std::vector<std::uint8_t> pending_;  // the picture held back
+  picture_area unwritten_;             // where pending_ may differ from written_
   bool has_pending_ = false;
   bool has_written_ = false;
   std::int64_t pending_start_cs_ = 0;

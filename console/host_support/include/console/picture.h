@@ -46,6 +46,9 @@ struct picture_area {
   friend bool operator==(const picture_area&, const picture_area&) = default;
 };
 
+// The smallest area holding both.
+picture_area joined(const picture_area& a, const picture_area& b);
+
 // The smallest area outside which `a` and `b` (both picture_pixels) agree.
 picture_area changed_area(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b);
 
