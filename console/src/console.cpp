@@ -63,6 +63,7 @@ void console::scroll_up() {
       std::fill(plane.begin() + ega_visible_bytes - row_bytes, plane.begin() + ega_visible_bytes,
                 0);
     }
+    ega.mark_rows(0, ega_height);
   }
 }
 

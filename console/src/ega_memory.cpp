@@ -1,11 +1,34 @@
 #include "console/ega_memory.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 namespace console {
 
+std::uint64_t ega_memory::next_id() {
+  static std::atomic<std::uint64_t> made{0};
+  return ++made;
+}
+
+void ega_memory::mark_rows(int top, int bottom) {
+  top = std::max(top, 0);
+  bottom = std::min(bottom, ega_height);
+  if (top >= bottom) return;
+  ++changes;
+  std::fill(row_changed.begin() + top, row_changed.begin() + bottom, changes);
+}
+
+void ega_memory::mark_offsets(unsigned first, unsigned last) {
+  last = std::min(last, static_cast<unsigned>(ega_visible_bytes));
+  if (first >= last) return;
+  mark_rows(static_cast<int>(first / ega_bytes_per_row),
+            static_cast<int>((last - 1) / ega_bytes_per_row) + 1);
+}
+
 void ega_memory::set_pixel(int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= ega_width || y >= ega_height) return;
+  row_changed[static_cast<std::size_t>(y)] = ++changes;
   const int offset = y * ega_bytes_per_row + x / 8;
   const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
   for (int p = 0; p < 4; ++p) {
@@ -32,6 +55,7 @@ void ega_memory::clear_visible(int colour) {
     for (int i = 0; i < ega_visible_bytes; ++i)
       planes[static_cast<std::size_t>(p)][static_cast<std::size_t>(i)] = fill;
   }
+  mark_rows(0, ega_height);
 }
 
 std::uint16_t draw_line(ega_memory& ega, int x0, int y0, int x1, int y1, int colour,

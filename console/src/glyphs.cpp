@@ -25,6 +25,7 @@ void draw_glyph(ega_memory& ega, int row, int column, std::uint8_t cp437, int co
       ega.planes[static_cast<std::size_t>(p)][offset] =
           (colour & (1 << p)) ? g[static_cast<std::size_t>(r)] : 0;
   }
+  ega.mark_rows((row - 1) * glyph_height, row * glyph_height);
 }
 
 }  // namespace console

@@ -9,14 +9,18 @@
 // every scene object with a shape above 0 is drawn over it in a fixed order
 // (far things first), clipped to the window and to the 350 visible lines.
 // Nothing is kept from one frame to the next, so the objects of the previous
-// frame are always gone. The lines drawn with console::draw_line since the
-// last frame (the sight lines) are drawn again into this one, under the
-// bubble, and then forgotten: seen in one frame, gone in the next.
+// frame are always gone. The frame is composed beside the screen and only the
+// bytes that differ from what the screen shows are written, their rows marked
+// as changed, so that what shows the screen redraws only those. The lines drawn with
+// console::draw_line since the last frame (the sight lines) are drawn again into this one, under
+// the bubble, and then forgotten: seen in one frame, gone in the next.
 #include "driver.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +58,14 @@ void check_driver(bytes mem) {
 
 std::uint8_t& at(console::ega_memory& ega, int plane, unsigned offset) {
   return ega.planes[static_cast<std::size_t>(plane)][offset & 0xFFFFu];
+}
+
+// Offsets first..first+count-1 (going round past the end) were written.
+void mark_written(console::ega_memory& ega, unsigned first, unsigned count) {
+  first &= 0xFFFFu;
+  const unsigned end = first + count;
+  ega.mark_offsets(first, end);
+  if (end > console::ega_plane_size) ega.mark_offsets(0, end - console::ega_plane_size);
 }
 
 struct window {
@@ -140,6 +152,7 @@ void transfer_picture(bytes mem, bytes buffer, console::ega_memory& ega) {
         for (int column = 0; column < row_bytes; ++column)
           at(ega, plane, destination + static_cast<unsigned>(row * row_bytes + column)) =
               p.byte(plane, row, column);
+    mark_written(ega, destination, console::ega_visible_bytes);
     return;
   }
   // Only the window's rows, kept off-screen: window_part_bytes from the window top.
@@ -150,6 +163,7 @@ void transfer_picture(bytes mem, bytes buffer, console::ega_memory& ega) {
       for (int column = 0; column < row_bytes; ++column)
         at(ega, plane, destination + static_cast<unsigned>(r * row_bytes + column)) =
             p.byte(plane, top + r, column);
+  mark_written(ega, destination, static_cast<unsigned>(std::max(rows, 0) * row_bytes));
 }
 
 void capture_background(bytes mem, console::ega_memory& ega) {
@@ -171,11 +185,37 @@ void capture_background(bytes mem, console::ega_memory& ega) {
                                    : std::uint8_t{0};
         at(ega, plane, destination + static_cast<unsigned>(r * row_bytes + b)) = v;
       }
+  if (width > 0 && height > 0)
+    mark_written(ega, destination, static_cast<unsigned>((height - 1) * row_bytes + width));
 }
 
 struct rect {
   int left = 0, top = 0, right = -1, bottom = -1;  // inclusive
 };
+
+// The visible page's four planes beside the screen, where a frame is composed
+// before the bytes it changes go to the screen.
+struct canvas {
+  std::array<std::array<std::uint8_t, console::ega_visible_bytes>, 4> planes{};
+
+  // The pixel's bit in the row of bytes `row` of each plane.
+  static void put(std::array<std::uint8_t*, 4>& row, int x, int colour) {
+    const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+    const auto b = static_cast<std::size_t>(x / 8);
+    for (std::size_t p = 0; p < 4; ++p)
+      row[p][b] =
+          (colour & (1 << p)) ? row[p][b] | bit : row[p][b] & static_cast<std::uint8_t>(~bit);
+  }
+  std::array<std::uint8_t*, 4> row(int y) {
+    const auto at = static_cast<std::size_t>(y * row_bytes);
+    return {&planes[0][at], &planes[1][at], &planes[2][at], &planes[3][at]};
+  }
+};
+
+canvas& canvas_for_frames() {
+  thread_local const auto made = std::make_unique<canvas>();
+  return *made;
+}
 
 // The sprite sets as loaded at byte 3072.
 struct sprites {
@@ -198,7 +238,7 @@ sprites sprites_of(bytes mem) {
 constexpr std::size_t set_table = 8 + format::object_rows + 1;
 
 void draw_sprite(const sprites& s, int object_row, int shape, int x, int y, const rect& clip,
-                 console::ega_memory& ega) {
+                 canvas& c) {
   const unsigned set = s.row_set[static_cast<std::size_t>(object_row)];
   if (set == format::no_set || set >= s.set_count) return;
   const std::size_t set_at = u16_at(s.data, set_table + 2 * set);
@@ -215,19 +255,24 @@ void draw_sprite(const sprites& s, int object_row, int shape, int x, int y, cons
     if (p >= s.data.size()) throw driver_error("a sprite lies outside numra.SPR");
     const int spans = s.data[p++];
     const int py = top + r;
+    const bool shown = py >= clip.top && py <= clip.bottom;
+    std::array<std::uint8_t*, 4> row{};
+    if (shown) row = c.row(py);
     for (int k = 0; k < spans; ++k) {
       if (p + 2 > s.data.size()) throw driver_error("a sprite lies outside numra.SPR");
       const int first = s.data[p], length = s.data[p + 1];
       p += 2;
       if (p + static_cast<std::size_t>((length + 1) / 2) > s.data.size())
         throw driver_error("a sprite lies outside numra.SPR");
-      if (py >= clip.top && py <= clip.bottom)
-        for (int i = 0; i < length; ++i) {
-          const int px = left + first + i;
-          if (px < clip.left || px > clip.right) continue;
+      if (shown) {
+        // The span's pixels that lie inside the clip, two to a byte.
+        const int x0 = left + first;
+        const int from = std::max(0, clip.left - x0), to = std::min(length, clip.right - x0 + 1);
+        for (int i = from; i < to; ++i) {
           const std::uint8_t two = s.data[p + static_cast<std::size_t>(i / 2)];
-          ega.set_pixel(px, py, (i % 2 == 0) ? two >> 4 : two & 0x0F);
+          canvas::put(row, x0 + i, (i % 2 == 0) ? two >> 4 : two & 0x0F);
         }
+      }
       p += static_cast<std::size_t>((length + 1) / 2);
     }
   }
@@ -256,36 +301,59 @@ constexpr std::array<int, 26> draw_order = {
 
 // A line drawn again as draw_line drew it (the same pixels, the same turning
 // of the style), clipped to the area.
-void replay_line(const console::drawn_line& l, const rect& clip, console::ega_memory& ega) {
+void replay_line(const console::drawn_line& l, const rect& clip, canvas& c) {
   console::walk_line(l.x0, l.y0, l.x1, l.y1, l.style, [&](int x, int y) {
-    if (x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom)
-      ega.set_pixel(x, y, l.colour);
+    if (x < clip.left || x > clip.right || y < clip.top || y > clip.bottom) return;
+    auto row = c.row(y);
+    canvas::put(row, x, l.colour);
   });
 }
 
-void restore_window(const window& w, const rect& area, console::ega_memory& ega) {
-  for (int plane = 0; plane < 4; ++plane)
+// The area's whole bytes from the window's background.
+void restore_window(const window& w, const rect& area, const console::ega_memory& ega, canvas& c) {
+  const int first = area.left / 8, count = area.right / 8 - first + 1;
+  for (std::size_t plane = 0; plane < 4; ++plane)
     for (int row = area.top; row <= area.bottom; ++row)
-      for (int b = area.left / 8; b <= area.right / 8; ++b)
-        at(ega, plane, static_cast<unsigned>(row * row_bytes + b)) = at(
-            ega, plane, static_cast<unsigned>(background_offset + (row - w.top) * row_bytes + b));
+      std::memcpy(&c.planes[plane][static_cast<std::size_t>(row * row_bytes + first)],
+                  &ega.planes[plane][static_cast<std::size_t>(background_offset +
+                                                              (row - w.top) * row_bytes + first)],
+                  static_cast<std::size_t>(count));
+}
+
+// The area's bytes onto the screen where they differ from it, each row
+// written marked as changed.
+void show_canvas(const canvas& c, const rect& area, console::ega_memory& ega) {
+  const int first = area.left / 8, count = area.right / 8 - first + 1;
+  for (int row = area.top; row <= area.bottom; ++row) {
+    const auto at = static_cast<std::size_t>(row * row_bytes + first);
+    bool changed = false;
+    for (std::size_t plane = 0; plane < 4; ++plane)
+      if (std::memcmp(&ega.planes[plane][at], &c.planes[plane][at],
+                      static_cast<std::size_t>(count)) != 0) {
+        std::memcpy(&ega.planes[plane][at], &c.planes[plane][at], static_cast<std::size_t>(count));
+        changed = true;
+      }
+    if (changed) ega.mark_rows(row, row + 1);
+  }
 }
 
 void compose(bytes mem, const rect& area, console::ega_memory& ega) {
   const window w = window_of(mem);
   const sprites s = sprites_of(mem);
-  restore_window(w, area, ega);
+  canvas& c = canvas_for_frames();
+  restore_window(w, area, ega, c);
   for (const int row : draw_order) {
     if (row == lines_layer) {
       for (std::size_t i = 0; i < ega.lines_drawn_count; ++i)
-        replay_line(ega.lines_drawn[i], area, ega);
+        replay_line(ega.lines_drawn[i], area, c);
       continue;
     }
     const int shape = word(mem, object_word(row, shape_field));
     if (shape > 0)
       draw_sprite(s, row, shape, word(mem, object_word(row, x_field)),
-                  word(mem, object_word(row, y_field)) + w.top, area, ega);
+                  word(mem, object_word(row, y_field)) + w.top, area, c);
   }
+  show_canvas(c, area, ega);
 }
 
 rect window_rect(bytes mem) {
@@ -315,6 +383,7 @@ void copy_block(bytes mem, console::ega_memory& ega) {
         const unsigned d = (destination + static_cast<unsigned>(r * row_bytes + b)) & 0xFFFFu;
         const std::uint8_t v = at(ega, plane, source + static_cast<unsigned>(r * row_bytes + b));
         at(ega, plane, d) = v;
+        mark_written(ega, d, 1);
         const int row = static_cast<int>(d / row_bytes), column = static_cast<int>(d % row_bytes);
         if (d < static_cast<unsigned>(visible_rows * row_bytes) && row >= w.top &&
             row <= w.bottom && column * 8 >= w.left && column * 8 <= w.right) {

@@ -56,6 +56,23 @@ const std::uint8_t* row_of(std::span<const std::uint8_t> pixels, int y) {
 
 }  // namespace
 
+std::pair<int, int> changed_columns(const std::uint8_t* a, const std::uint8_t* b, int left,
+                                    int right) {
+  // Eight pixels at a time while they agree, then one by one.
+  constexpr int word = sizeof(std::uint64_t);
+  const auto same_word = [&](int x) {
+    std::uint64_t wa = 0, wb = 0;
+    std::memcpy(&wa, a + x, word);
+    std::memcpy(&wb, b + x, word);
+    return wa == wb;
+  };
+  while (right - left >= word && same_word(left)) left += word;
+  while (left < right && a[left] == b[left]) ++left;
+  while (right - left >= word && same_word(right - word)) right -= word;
+  while (right > left && a[right - 1] == b[right - 1]) --right;
+  return {left, right};
+}
+
 bool cursor_lit_at(double seconds) {
   return (static_cast<long long>(std::floor(seconds / cursor_blink_half_s)) & 1) == 0;
 }
@@ -99,58 +116,36 @@ void render_screen(const screen_model& screen, bool cursor_lit, std::span<std::u
 
 picture_area changed_area(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
   if (a.size() < picture_pixels || b.size() < picture_pixels) return picture_area::whole();
-  picture_area area{ega_width, ega_height, 0, 0};
+  picture_area area;
   for (int y = 0; y < ega_height; ++y) {
     const std::uint8_t* ra = row_of(a, y);
     const std::uint8_t* rb = row_of(b, y);
     if (std::memcmp(ra, rb, ega_width) == 0) continue;
-    area.top = std::min(area.top, y);
-    area.bottom = y + 1;
-    int left = 0, right = ega_width;
-    while (ra[left] == rb[left]) ++left;
-    while (ra[right - 1] == rb[right - 1]) --right;
-    area.left = std::min(area.left, left);
-    area.right = std::max(area.right, right);
+    const auto [left, right] = changed_columns(ra, rb, 0, ega_width);
+    area = joined(area, {left, y, right, y + 1});
   }
-  return area.empty() ? picture_area{} : area;
+  return area;
 }
 
 picture::picture() : pixels_(picture_pixels, 0), next_(picture_pixels, 0) {}
 
-bool picture::same_planes_row(const ega_memory& ega, int y) const {
-  const auto first = static_cast<std::size_t>(y) * ega_bytes_per_row;
-  for (std::size_t p = 0; p < 4; ++p)
-    if (std::memcmp(&ega.planes[p][first], &planes_[p * ega_visible_bytes + first],
-                    ega_bytes_per_row) != 0)
-      return false;
-  return true;
-}
-
-// An animation changes a few rows of the EGA memory a frame: only the rows
-// whose bytes changed are turned into pixels again.
+// An animation changes a few rows of the EGA memory a frame, and the memory
+// says which: only those rows are turned into pixels again.
 picture_area picture::draw_changed_rows(const ega_memory& ega) {
-  picture_area area{ega_width, ega_height, 0, 0};
+  picture_area area;
   std::uint8_t* row = next_.data();  // scratch for one row
   for (int y = 0; y < ega_height; ++y) {
-    if (same_planes_row(ega, y)) continue;
-    const auto first = static_cast<std::size_t>(y) * ega_bytes_per_row;
-    for (std::size_t p = 0; p < 4; ++p)
-      std::memcpy(&planes_[p * ega_visible_bytes + first], &ega.planes[p][first],
-                  ega_bytes_per_row);
+    if (ega.row_changed[static_cast<std::size_t>(y)] <= changes_seen_) continue;
     render_graphics_row(ega, y, row);
     std::uint8_t* shown = &pixels_[static_cast<std::size_t>(y) * ega_width];
-    int left = 0, right = ega_width;
-    while (left < right && row[left] == shown[left]) ++left;
-    while (right > left && row[right - 1] == shown[right - 1]) --right;
+    const auto [left, right] = changed_columns(shown, row, 0, ega_width);
     if (left < right) {
       std::memcpy(shown + left, row + left, static_cast<std::size_t>(right - left));
-      area.top = std::min(area.top, y);
-      area.bottom = y + 1;
-      area.left = std::min(area.left, left);
-      area.right = std::max(area.right, right);
+      area = joined(area, {left, y, right, y + 1});
     }
   }
-  return area.empty() ? picture_area{} : area;
+  changes_seen_ = ega.changes;
+  return area;
 }
 
 picture_area joined(const picture_area& a, const picture_area& b) {
@@ -186,11 +181,10 @@ picture_area picture::redraw_graphics_cursor(const screen_model& screen, bool cu
   return joined(before, now);
 }
 
-void picture::keep_planes(const screen_model& screen) {
-  if (screen.mode != screen_mode::graphics || !screen.ega) return;
-  planes_.resize(4 * static_cast<std::size_t>(ega_visible_bytes));
-  for (std::size_t p = 0; p < 4; ++p)
-    std::memcpy(&planes_[p * ega_visible_bytes], screen.ega->planes[p].data(), ega_visible_bytes);
+void picture::note_memory(const screen_model& screen) {
+  const bool graphics = screen.mode == screen_mode::graphics && screen.ega;
+  ega_id_ = graphics ? screen.ega->id : 0;
+  changes_seen_ = graphics ? screen.ega->changes : 0;
 }
 
 picture_area picture::draw(const screen_model& screen, bool cursor_lit) {
@@ -207,7 +201,7 @@ picture_area picture::draw(const screen_model& screen, bool cursor_lit) {
       area = {left, top, left + glyph_width, top + glyph_height};
     }
   } else if (drawn_ && mode_ == screen_mode::graphics && screen.mode == screen_mode::graphics &&
-             screen.ega && !planes_.empty()) {
+             screen.ega && screen.ega->id == ega_id_) {
     // Rows from the planes alone, then the cursor (numra's guess) over them:
     // a blink redraws two lines of one cell, not the whole picture.
     area = draw_changed_rows(*screen.ega);
@@ -216,7 +210,7 @@ picture_area picture::draw(const screen_model& screen, bool cursor_lit) {
     render_screen(screen, cursor_lit, next_);
     area = drawn_ ? changed_area(pixels_, next_) : picture_area::whole();
     pixels_.swap(next_);
-    keep_planes(screen);
+    note_memory(screen);
   }
   drawn_ = true;
   generation_ = screen.generation;

@@ -210,9 +210,7 @@ class surface_presenter final : public presenter {
     for (int y = area.top; y < area.bottom; ++y) {
       const std::uint8_t* now = pic.indices().data() + static_cast<std::size_t>(y) * ega_width;
       const std::uint8_t* was = shown_.data() + static_cast<std::size_t>(y) * ega_width;
-      int left = area.left, right = area.right;
-      while (left < right && now[left] == was[left]) ++left;
-      while (right > left && now[right - 1] == was[right - 1]) --right;
+      const auto [left, right] = changed_columns(now, was, area.left, area.right);
       if (left >= right) continue;
       spans_[static_cast<std::size_t>(y)] = {left, right};
       if (!out.empty() && y - out.back().bottom <= 2) {

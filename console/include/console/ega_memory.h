@@ -33,11 +33,30 @@ struct ega_memory {
   std::array<drawn_line, drawn_line_capacity> lines_drawn{};
   std::size_t lines_drawn_count = 0;
 
+  // Which rows of the visible picture changed, for whoever draws pictures of
+  // it: a change stamps its rows with the count of changes so far, so that
+  // each reader, however many there are, finds the rows changed since it
+  // last looked without comparing the memory. Whatever writes the visible
+  // bytes other than through the functions here marks what it wrote.
+  std::array<std::uint64_t, ega_height> row_changed{};
+  std::uint64_t changes = 0;
+  // Another for every memory made, so that a reader tells a new one (the
+  // same object made again) from the one it read.
+  std::uint64_t id = next_id();
+
+  // Rows top..bottom-1 (clipped to the visible picture) changed.
+  void mark_rows(int top, int bottom);
+  // The visible bytes among offsets first..last-1 of the planes changed.
+  void mark_offsets(unsigned first, unsigned last);
+
   // Pixels outside 640 × 350 are ignored (set) or read as 0 (get).
   void set_pixel(int x, int y, int colour);
   int get_pixel(int x, int y) const;
   // Fills the whole visible picture with one colour.
   void clear_visible(int colour);
+
+ private:
+  static std::uint64_t next_id();
 };
 
 // Straight line from (x0, y0) to (x1, y1) with a 16-bit line style: bit 15

@@ -7,13 +7,15 @@
 // row by row. Those indices become pixels of whatever format a presenter or a
 // file wants through a table of the 16 colours. `picture` keeps the indices
 // from one frame to the next and says which area a new frame changed, so that
-// a presenter converts and sends only that.
+// a presenter converts and sends only that; in graphics mode it turns only
+// the rows the EGA memory marked as changed into pixels again.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "console/ega_memory.h"
@@ -46,6 +48,11 @@ struct picture_area {
   friend bool operator==(const picture_area&, const picture_area&) = default;
 };
 
+// The columns left..right-1 of two rows of pixels narrowed to where they
+// differ: the first and one past the last that differ, equal when none does.
+std::pair<int, int> changed_columns(const std::uint8_t* a, const std::uint8_t* b, int left,
+                                    int right);
+
 // The smallest area holding both.
 picture_area joined(const picture_area& a, const picture_area& b);
 
@@ -68,14 +75,14 @@ class picture {
   }
 
  private:
-  bool same_planes_row(const ega_memory& ega, int y) const;
   picture_area draw_changed_rows(const ega_memory& ega);
   picture_area redraw_graphics_cursor(const screen_model& screen, bool cursor_lit);
-  void keep_planes(const screen_model& screen);
+  void note_memory(const screen_model& screen);
 
   std::vector<std::uint8_t> pixels_, next_;
-  // The visible EGA memory as last drawn (graphics mode only), four planes.
-  std::vector<std::uint8_t> planes_;
+  // The EGA memory drawn (graphics mode only) and how many changes of it the
+  // picture holds (ega_memory::row_changed).
+  std::uint64_t ega_id_ = 0, changes_seen_ = 0;
   bool drawn_ = false;
   std::uint64_t generation_ = 0;
   screen_mode mode_ = screen_mode::text;
