@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "build.h"
@@ -221,6 +223,68 @@ TEST(driver, copy_block_shows_the_label_and_it_stays) {
   r.frame();
   EXPECT_EQ(13, r.pixel(440, 278));  // and when it has gone, the label is there
   EXPECT_EQ(13, r.kept(28000, 450, 280));
+}
+
+// Whatever draws pictures of the screen redraws only the rows the memory
+// marked: every visible row an entry changes must be marked.
+TEST(driver, every_visible_row_an_entry_changes_is_marked_as_changed) {
+  struct step {
+    const char* name;
+    std::function<void(rig&)> run;
+  };
+  const auto copy_label_to = [](rig& r, int destination) {
+    r.s->word(70, 5, destination), r.s->word(70, 7, (21974 + (584 - 120) * 80) % 65536);
+    r.s->word(71, 1, 4), r.s->word(71, 3, 14);
+    r.s->call(entry::copy_block);
+  };
+  const step steps[] = {
+      {"a body appears",
+       [](rig& r) {
+         r.s->put(18, {440, 158}, 1), r.frame();
+       }},
+      {"the body moves",
+       [](rig& r) {
+         r.s->put(18, {300, 40}, 1), r.frame();
+       }},
+      {"a bubble over it",
+       [](rig& r) {
+         r.s->put(12, {301, 41}, 1), r.frame();
+       }},
+      {"a line for one frame",
+       [](rig& r) {
+         console::draw_line(r.s->ega, 100, 300, 500, 310, 15);
+         numra::set_background_request(r.s->mem);
+         r.frame();
+       }},
+      {"the line gone", [](rig& r) { r.frame(); }},
+      {"a label in the window", [&](rig& r) { copy_label_to(r, 21974); }},
+      {"a label above it", [&](rig& r) { copy_label_to(r, 10 * 80 + 54); }},
+      {"everything gone",
+       [](rig& r) {
+         r.s->put(18, {300, 40}, 0), r.s->put(12, {301, 41}, 0);
+         r.frame();
+       }},
+  };
+  rig r;
+  for (const step& st : steps) {
+    const auto before = r.s->ega.planes;
+    const std::uint64_t changes = r.s->ega.changes;
+    st.run(r);
+    int rows_changed = 0;
+    for (int y = 0; y < console::ega_height; ++y) {
+      const auto first = static_cast<std::ptrdiff_t>(y * console::ega_bytes_per_row);
+      bool changed = false;
+      for (std::size_t p = 0; p < 4; ++p)
+        changed |= !std::equal(before[p].begin() + first,
+                               before[p].begin() + first + console::ega_bytes_per_row,
+                               r.s->ega.planes[p].begin() + first);
+      if (!changed) continue;
+      ++rows_changed;
+      EXPECT_GT(r.s->ega.row_changed[static_cast<std::size_t>(y)], changes)
+          << st.name << ": row " << y;
+    }
+    EXPECT_GT(rows_changed, 0) << st.name;
+  }
 }
 
 // A picture file's data is checked whole: the start-up's empty buffer is the

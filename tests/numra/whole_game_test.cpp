@@ -2,6 +2,7 @@
 // screen (the picture side of it; the text side is in the scenario files).
 #include <gtest/gtest.h>
 
+#include "console/picture.h"
 #include "main_scenario.h"
 #include "numra_run.h"
 
@@ -54,4 +55,30 @@ TEST(whole_game, esc_in_a_memory_access_leaves_the_scene_at_once) {
   EXPECT_NE(r.x(obj_body), 224);
   EXPECT_LT(r.host.now(), 10.7);
   EXPECT_GT(frames_after_esc, 0);
+}
+
+// A picture kept from frame to frame redraws only the rows the EGA memory
+// marked as changed: over a whole game (the driver's frames, the text written
+// over the picture, the labels copied into the memory cells) it must show at
+// every frame what the screen drawn whole shows, the cursor lit or dark.
+TEST(whole_game, a_picture_kept_by_the_marked_rows_shows_every_frame_as_drawn_whole) {
+  numra_run r("Enter wait 100 \"100\" Enter wait 100 \"300\" Enter wait 100 \"225\" Enter",
+              9 * 3600.0 + 30 * 60);
+  r.started();
+  console::picture lit, dark;
+  std::vector<std::uint8_t> whole(console::picture_pixels);
+  std::int64_t compared = 0, first_wrong = -1;
+  r.s.frame_observer = [&](const numra_state& st) {
+    for (const bool cursor_lit : {true, false}) {
+      console::picture& kept = cursor_lit ? lit : dark;
+      kept.draw(r.con.screen(), cursor_lit);
+      console::render_screen(r.con.screen(), cursor_lit, whole);
+      if (!std::equal(whole.begin(), whole.end(), kept.indices().begin()) && first_wrong < 0)
+        first_wrong = st.frames_drawn;
+    }
+    ++compared;
+  };
+  run_scenario(r.s);
+  EXPECT_GT(compared, 1000);
+  EXPECT_EQ(first_wrong, -1) << "the first frame that differs";
 }
