@@ -198,6 +198,15 @@ struct rect {
 struct canvas {
   std::array<std::array<std::uint8_t, console::ega_visible_bytes>, 4> planes{};
 
+  // A colour as its planes: byte p all ones where the colour has plane p.
+  static constexpr std::array<std::uint32_t, 16> planes_of = [] {
+    std::array<std::uint32_t, 16> t{};
+    for (std::size_t c = 0; c < t.size(); ++c)
+      for (std::size_t p = 0; p < 4; ++p)
+        if (c & (1u << p)) t[c] |= 0xFFu << (8 * p);
+    return t;
+  }();
+
   // The pixel's bit in the row of bytes `row` of each plane.
   static void put(std::array<std::uint8_t*, 4>& row, int x, int colour) {
     const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
@@ -205,6 +214,25 @@ struct canvas {
     for (std::size_t p = 0; p < 4; ++p)
       row[p][b] =
           (colour & (1 << p)) ? row[p][b] | bit : row[p][b] & static_cast<std::uint8_t>(~bit);
+  }
+  // Pixels x0 + i for i in from..to-1, in the colours colour_of(i): each
+  // byte's pixels are gathered first and the byte is written once a plane.
+  template <class Colour>
+  static void put_run(std::array<std::uint8_t*, 4>& row, int x0, int from, int to,
+                      Colour colour_of) {
+    for (int i = from; i < to;) {
+      const int x = x0 + i, end = std::min(to, i + 8 - x % 8);
+      std::uint8_t mask = 0;
+      std::uint32_t bits = 0;  // plane p's bits in byte p
+      for (; i < end; ++i) {
+        const auto bit = static_cast<std::uint8_t>(0x80 >> ((x0 + i) % 8));
+        mask |= bit;
+        bits |= planes_of[static_cast<std::size_t>(colour_of(i) & 15)] & (bit * 0x01010101u);
+      }
+      const auto b = static_cast<std::size_t>(x / 8);
+      for (std::size_t p = 0; p < 4; ++p)
+        row[p][b] = static_cast<std::uint8_t>((row[p][b] & ~mask) | (bits >> (8 * p)));
+    }
   }
   std::array<std::uint8_t*, 4> row(int y) {
     const auto at = static_cast<std::size_t>(y * row_bytes);
@@ -268,10 +296,11 @@ void draw_sprite(const sprites& s, int object_row, int shape, int x, int y, cons
         // The span's pixels that lie inside the clip, two to a byte.
         const int x0 = left + first;
         const int from = std::max(0, clip.left - x0), to = std::min(length, clip.right - x0 + 1);
-        for (int i = from; i < to; ++i) {
-          const std::uint8_t two = s.data[p + static_cast<std::size_t>(i / 2)];
-          canvas::put(row, x0 + i, (i % 2 == 0) ? two >> 4 : two & 0x0F);
-        }
+        const std::uint8_t* two = &s.data[p];
+        canvas::put_run(row, x0, from, to, [two](int i) {
+          const std::uint8_t pair = two[i / 2];
+          return (i % 2 == 0) ? pair >> 4 : pair & 0x0F;
+        });
       }
       p += static_cast<std::size_t>((length + 1) / 2);
     }

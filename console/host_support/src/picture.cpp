@@ -45,6 +45,29 @@ void render_graphics_row(const ega_memory& ega, int y, std::uint8_t* out) {
   }
 }
 
+// The same row over `shown`, only where it differs; the columns changed
+// (left == right when none did).
+std::pair<int, int> update_graphics_row(const ega_memory& ega, int y, std::uint8_t* shown) {
+  const auto first = static_cast<std::size_t>(y) * ega_bytes_per_row;
+  int left = ega_width, right = 0;
+  for (std::size_t b = 0; b < ega_bytes_per_row; ++b, shown += 8) {
+    const std::size_t offset = first + b;
+    const std::uint64_t eight =
+        spread_byte[ega.planes[0][offset]] | spread_byte[ega.planes[1][offset]] << 1 |
+        spread_byte[ega.planes[2][offset]] << 2 | spread_byte[ega.planes[3][offset]] << 3;
+    std::uint64_t was = 0;
+    std::memcpy(&was, shown, sizeof was);
+    if (eight == was) continue;
+    std::memcpy(shown, &eight, sizeof eight);
+    // The leftmost pixel is the lowest byte.
+    const std::uint64_t differ = eight ^ was;
+    const int x = static_cast<int>(8 * b);
+    left = std::min(left, x + std::countr_zero(differ) / 8);
+    right = std::max(right, x + 8 - std::countl_zero(differ) / 8);
+  }
+  return {std::min(left, right), right};
+}
+
 void render_graphics(const ega_memory& ega, std::span<std::uint8_t> pixels) {
   for (int y = 0; y < ega_height; ++y)
     render_graphics_row(ega, y, &pixels[static_cast<std::size_t>(y) * ega_width]);
@@ -133,16 +156,11 @@ picture::picture() : pixels_(picture_pixels, 0), next_(picture_pixels, 0) {}
 // says which: only those rows are turned into pixels again.
 picture_area picture::draw_changed_rows(const ega_memory& ega) {
   picture_area area;
-  std::uint8_t* row = next_.data();  // scratch for one row
   for (int y = 0; y < ega_height; ++y) {
     if (ega.row_changed[static_cast<std::size_t>(y)] <= changes_seen_) continue;
-    render_graphics_row(ega, y, row);
-    std::uint8_t* shown = &pixels_[static_cast<std::size_t>(y) * ega_width];
-    const auto [left, right] = changed_columns(shown, row, 0, ega_width);
-    if (left < right) {
-      std::memcpy(shown + left, row + left, static_cast<std::size_t>(right - left));
-      area = joined(area, {left, y, right, y + 1});
-    }
+    const auto [left, right] =
+        update_graphics_row(ega, y, &pixels_[static_cast<std::size_t>(y) * ega_width]);
+    if (left < right) area = joined(area, {left, y, right, y + 1});
   }
   changes_seen_ = ega.changes;
   return area;
