@@ -234,6 +234,46 @@ struct canvas {
         row[p][b] = static_cast<std::uint8_t>((row[p][b] & ~mask) | (bits >> (8 * p)));
     }
   }
+  // Two pixels of a sprite's byte (the first in the high half) as bits 7
+  // and 6 of each plane's byte.
+  static constexpr std::array<std::uint32_t, 256> pair_planes = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::size_t v = 0; v < t.size(); ++v)
+      t[v] = (planes_of[v >> 4] & 0x80808080u) | (planes_of[v & 15] & 0x40404040u);
+    return t;
+  }();
+
+  // Pixels x0 + i for i in from..to-1 of a sprite's span, two to a byte of
+  // `packed`: eight at a time, gathered from four bytes and written into the
+  // one or two bytes of each plane they fall in.
+  static void put_packed(std::array<std::uint8_t*, 4>& row, int x0, const std::uint8_t* packed,
+                         int from, int to) {
+    const auto one_by_one = [packed](int i) {
+      const std::uint8_t pair = packed[i / 2];
+      return (i % 2 == 0) ? pair >> 4 : pair & 0x0F;
+    };
+    int i = from;
+    if (i % 2 != 0 && i < to) put_run(row, x0, i, i + 1, one_by_one), ++i;
+    for (; to - i >= 8; i += 8) {
+      const std::uint8_t* four = packed + i / 2;
+      const std::uint32_t eight = pair_planes[four[0]] | pair_planes[four[1]] >> 2 |
+                                  pair_planes[four[2]] >> 4 | pair_planes[four[3]] >> 6;
+      const int x = x0 + i, shift = x % 8;
+      const auto b = static_cast<std::size_t>(x / 8);
+      for (std::size_t p = 0; p < 4; ++p) {
+        const unsigned lane = (eight >> (8 * p)) & 0xFFu;
+        if (shift == 0) {
+          row[p][b] = static_cast<std::uint8_t>(lane);
+          continue;
+        }
+        const unsigned keep_left = 0xFFu << (8 - shift) & 0xFFu;
+        row[p][b] = static_cast<std::uint8_t>((row[p][b] & keep_left) | lane >> shift);
+        row[p][b + 1] = static_cast<std::uint8_t>((row[p][b + 1] & ~keep_left & 0xFFu) |
+                                                  (lane << (8 - shift) & 0xFFu));
+      }
+    }
+    put_run(row, x0, i, to, one_by_one);
+  }
   std::array<std::uint8_t*, 4> row(int y) {
     const auto at = static_cast<std::size_t>(y * row_bytes);
     return {&planes[0][at], &planes[1][at], &planes[2][at], &planes[3][at]};
@@ -296,11 +336,7 @@ void draw_sprite(const sprites& s, int object_row, int shape, int x, int y, cons
         // The span's pixels that lie inside the clip, two to a byte.
         const int x0 = left + first;
         const int from = std::max(0, clip.left - x0), to = std::min(length, clip.right - x0 + 1);
-        const std::uint8_t* two = &s.data[p];
-        canvas::put_run(row, x0, from, to, [two](int i) {
-          const std::uint8_t pair = two[i / 2];
-          return (i % 2 == 0) ? pair >> 4 : pair & 0x0F;
-        });
+        canvas::put_packed(row, x0, &s.data[p], from, to);
       }
       p += static_cast<std::size_t>((length + 1) / 2);
     }

@@ -91,7 +91,7 @@ class surface_presenter final : public presenter {
     if (r.w <= 0 || r.h <= 0) return whole ? finish_whole(window_pixels, target) : true;
     if (whole) {
       spans_.assign(ega_height, {0, ega_width});
-      scale(pic, target, r, picture_area::whole());
+      scale(pic, target, r, picture_area::whole(), false);
       remember(pic, picture_area::whole());
       return finish_whole(window_pixels, target);
     }
@@ -104,7 +104,7 @@ class surface_presenter final : public presenter {
         if (target != window_pixels) SDL_BlitSurface(target, &a, window_pixels, &a);
     }
     for (const picture_area& band : bands(pic, changed)) {
-      SDL_Rect dst = scale(pic, target, r, band);
+      SDL_Rect dst = scale(pic, target, r, band, true);
       if (dst.w <= 0 || dst.h <= 0) continue;
       sent.push_back(dst);
       if (target != window_pixels) SDL_BlitSurface(target, &sent.back(), window_pixels, &dst);
@@ -224,9 +224,11 @@ class surface_presenter final : public presenter {
   }
 
   // The window pixels that read picture area `from` in the fitted picture
-  // `r`, computed into `target`; where they are, in the window.
+  // `r`, computed into `target`; where they are, in the window. With
+  // `changed_only`, a window pixel none of whose four picture pixels differs
+  // from the picture shown before keeps what it has.
   SDL_Rect scale(const picture& pic, SDL_Surface* target, const pixel_rect& r,
-                 const picture_area& from) {
+                 const picture_area& from, bool changed_only) {
     const auto [x0, x1] = reading(columns_, from.left, from.right);
     const auto [y0, y1] = reading(lines_, from.top, from.bottom);
     if (x0 >= x1 || y0 >= y1) return {};
@@ -246,9 +248,14 @@ class surface_presenter final : public presenter {
       auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
                                             (r.y + y) * target->pitch) +
                   r.x;
+      const std::uint8_t* was0 = shown_.data() + (row0 - in);
+      const std::uint8_t* was1 = shown_.data() + (row1 - in);
       for (int x = row_x0; x < row_x1; ++x) {
         const tap& tx = columns_[static_cast<std::size_t>(x)];
         const int xb = tx.weight ? tx.first + 1 : tx.first;
+        if (changed_only && row0[tx.first] == was0[tx.first] && row0[xb] == was0[xb] &&
+            row1[tx.first] == was1[tx.first] && row1[xb] == was1[xb])
+          continue;
         const int a = row0[tx.first] & 15, b = row0[xb] & 15, c = row1[tx.first] & 15,
                   d = row1[xb] & 15;
         if (a == b && a == c && a == d) {
