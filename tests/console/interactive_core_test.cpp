@@ -59,6 +59,13 @@ class fake_host final : public interactive_host {
   interactive_core& the_core() { return core(); }
   double elapsed() const { return t - start_s; }
 
+  // The layer around the host asking again and again at one moment spins too.
+  void wait_until(double deadline_s) override {
+    asked_at_same_moment_ = t == last_asked_at_ ? asked_at_same_moment_ + 1 : 0;
+    last_asked_at_ = t;
+    if (asked_at_same_moment_ > 100) throw std::logic_error("waits asked for that spin");
+    interactive_host::wait_until(deadline_s);
+  }
   console::civil_date today() override { return {}; }
   void beep() override {}
   void show_controls(const std::string& state) override { states.emplace_back(elapsed(), state); }
@@ -73,6 +80,10 @@ class fake_host final : public interactive_host {
     const double next = acts_.empty() ? no_deadline : acts_.front().first;
     const double to = std::min(until_s, next);
     if (to == no_deadline) throw std::logic_error("a wait for ever, and nothing is to come");
+    // A wait that wakes again and again with no time passing would spin on
+    // a real clock.
+    spins_ = to <= t ? spins_ + 1 : 0;
+    if (spins_ > 100) throw std::logic_error("a wait that spins");
     t = std::max(t, to);
     if (own <= t) own = no_deadline;  // the host has done what it had to
     while (!acts_.empty() && acts_.front().first <= t) {
@@ -83,6 +94,9 @@ class fake_host final : public interactive_host {
   }
 
   std::deque<std::pair<double, std::function<void(interactive_core&)>>> acts_;
+  int spins_ = 0;
+  int asked_at_same_moment_ = 0;
+  double last_asked_at_ = -1;
 };
 
 // --- keys ---------------------------------------------------------------
@@ -303,6 +317,22 @@ TEST(interactive_core, a_control_in_a_timed_wait_acts_at_once_and_the_wait_keeps
     ASSERT_FALSE(host.states.empty());
     EXPECT_EQ(c.state, host.states.back().second);
     EXPECT_DOUBLE_EQ(2, host.states.back().first);  // told when pressed
+  }
+}
+
+// At every speed, frames of lengths that do not divide evenly each end at
+// their deadline, and no wait wakes again and again without time passing.
+TEST(interactive_core, waits_inside_the_teaching_layer_end_at_every_speed) {
+  for (const double speed : console::program_speeds) {
+    SCOPED_TRACE(speed);
+    auto inner = std::make_unique<fake_host>();
+    console::teaching::teaching_host teaching(std::move(inner), {speed, "", "probe"});
+    console::console con(teaching);
+    for (int k = 1; k < 5000; ++k) {
+      const double deadline = con.monotonic_seconds() + 0.0123 * (k % 7 + 1) / 3.0;
+      ASSERT_NO_THROW(con.wait_until(deadline)) << "frame " << k;
+      ASSERT_GE(con.monotonic_seconds(), deadline) << "frame " << k;
+    }
   }
 }
 

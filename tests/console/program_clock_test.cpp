@@ -94,6 +94,26 @@ TEST(program_clock, keeps_the_program_time_continuous_through_every_change_of_sp
   }
 }
 
+// A wait on a clock that moves only when the wait blocks (a virtual one, or
+// a real one read twice in the same microsecond) ends only if the moment it
+// is given really is the deadline's: at every speed, from anchors and
+// deadlines that do not divide evenly, the program's clock is there.
+TEST(program_clock, the_real_moment_of_a_deadline_has_the_program_clock_at_it) {
+  for (const double speed : console::program_speeds) {
+    console::program_clock clock(1000);
+    double real = 1000.0116500000599;
+    clock.set_speed(speed, real);
+    int short_of_it = 0;
+    for (int k = 1; k < 20000; ++k) {
+      const double deadline = clock.program_at(real) + 0.0123 * (k % 7 + 1) / 3.0;
+      const double when = clock.real_when(deadline, real);
+      if (clock.program_at(when) < deadline) ++short_of_it;
+      real = when;
+    }
+    EXPECT_EQ(0, short_of_it) << "at " << speed;
+  }
+}
+
 TEST(program_clock, a_pause_at_a_speed_goes_on_at_that_speed_and_only_five_speeds_are_taken) {
   console::program_clock clock(0);
   clock.set_speed(2, 0);

@@ -1,6 +1,7 @@
 #include "console/program_clock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "console/host.h"
@@ -13,7 +14,11 @@ double program_clock::program_at(double real_s) const {
 
 double program_clock::real_when(double program_s, double real_now_s) const {
   if (program_s == no_deadline || paused_) return no_deadline;
-  const double real_s = anchor_real_s_ + (program_s - anchor_program_s_) / rate();
+  double real_s = anchor_real_s_ + (program_s - anchor_program_s_) / rate();
+  // Rounding may leave the program's clock a hair short of program_s at that
+  // moment, and a wait for it would then wake at once again and again: the
+  // moment is the first at which the clock is there.
+  while (program_at(real_s) < program_s) real_s = std::nextafter(real_s, no_deadline);
   return std::max(real_s, real_now_s);
 }
 

@@ -26,8 +26,9 @@ class program_clock {
   explicit program_clock(double real_s = 0) : anchor_real_s_(real_s), anchor_program_s_(real_s) {}
 
   double program_at(double real_s) const;
-  // The real moment at which program time reaches `program_s`: no_deadline
-  // while paused (or for no_deadline), `real_now_s` for a moment passed.
+  // The real moment at which program time reaches `program_s` (program_at
+  // it is never less): no_deadline while paused (or for no_deadline),
+  // `real_now_s` for a moment passed.
   double real_when(double program_s, double real_now_s) const;
   // How far the program's clock is behind the real one at `real_s`, to set
   // the time of day back by as much.
