@@ -3,8 +3,8 @@
 # server (Xvfb with a window manager): the process's time on the processor
 # (the scheduler's own count in /proc/PID/schedstat, in nanoseconds, which sees
 # figures far below a clock tick) over 5 seconds of the opening after Enter, as
-# a percentage of one core. Prints the figure. NUMRA=path measures another
-# build.
+# a percentage of one core, and its ratio to the goal of 0.5 %. NUMRA=path
+# measures another build.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$here/build/release}"
@@ -32,5 +32,5 @@ c1="$(cpu_ns "$pid")"; t1="$(now_ns)"
 import -window "$win" after.png
 # It must have animated all along: the picture moved.
 [ "$(differing_pixels before.png after.png)" != 0 ] || { echo "numra did not animate"; exit 1; }
-awk -v c="$((c1 - c0))" -v t="$((t1 - t0))" \
-  'BEGIN { printf "numra animating in the window: %.2f %% of one core (%.1f ms of CPU in %.1f s)\n", 100 * c / t, c / 1e6, t / 1e9 }'
+awk -v c="$((c1 - c0))" -v t="$((t1 - t0))" -v goal=0.5 \
+  'BEGIN { p = 100 * c / t; printf "numra animating in the window: %.2f %% of one core (%.1f ms of CPU in %.1f s), %.2f times the goal of %.1f %%\n", p, c / 1e6, t / 1e9, p / goal, goal }'

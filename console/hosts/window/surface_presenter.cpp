@@ -147,8 +147,12 @@ class surface_presenter final : public presenter {
                  static_cast<int>(palette_rgb[c] & 255)};
     shifts_ = {f->Rshift, f->Gshift, f->Bshift};
     alpha_ = f->Amask;
-    for (std::size_t c = 0; c < solid_.size(); ++c)
+    for (std::size_t c = 0; c < solid_.size(); ++c) {
       solid_[c] = pixel(rgb_[c][0], rgb_[c][1], rgb_[c][2]);
+      red_blue_[c] = static_cast<std::uint64_t>(rgb_[c][0]) | static_cast<std::uint64_t>(rgb_[c][2])
+                                                                  << 32;
+      green_[c] = static_cast<std::uint64_t>(rgb_[c][1]);
+    }
   }
 
   // The strip's boxes, black where their text is not, each image scaled into
@@ -262,17 +266,22 @@ class surface_presenter final : public presenter {
           out[x] = solid_[static_cast<std::size_t>(a)];
           continue;
         }
-        int ch[3];
-        for (int k = 0; k < 3; ++k) {
-          const int top =
-              rgb_[static_cast<std::size_t>(a)][static_cast<std::size_t>(k)] * (256 - tx.weight) +
-              rgb_[static_cast<std::size_t>(b)][static_cast<std::size_t>(k)] * tx.weight;
-          const int bottom =
-              rgb_[static_cast<std::size_t>(c)][static_cast<std::size_t>(k)] * (256 - tx.weight) +
-              rgb_[static_cast<std::size_t>(d)][static_cast<std::size_t>(k)] * tx.weight;
-          ch[k] = (top * (256 - ty.weight) + bottom * ty.weight + (1 << 15)) >> 16;
-        }
-        out[x] = pixel(ch[0], ch[1], ch[2]);
+        // Red and blue side by side in one word, each with 32 bits to
+        // itself, green beside them: the same sums as channel by channel.
+        const std::uint64_t wl = static_cast<std::uint64_t>(256 - tx.weight),
+                            wr = static_cast<std::uint64_t>(tx.weight),
+                            wt = static_cast<std::uint64_t>(256 - ty.weight),
+                            wb = static_cast<std::uint64_t>(ty.weight);
+        const auto blend = [&](const std::array<std::uint64_t, 16>& lanes) {
+          const std::uint64_t top =
+              lanes[static_cast<std::size_t>(a)] * wl + lanes[static_cast<std::size_t>(b)] * wr;
+          const std::uint64_t bottom =
+              lanes[static_cast<std::size_t>(c)] * wl + lanes[static_cast<std::size_t>(d)] * wr;
+          return top * wt + bottom * wb + (std::uint64_t{1} << 15 | std::uint64_t{1} << 47);
+        };
+        const std::uint64_t rb = blend(red_blue_), g = blend(green_);
+        out[x] = pixel(static_cast<int>(rb >> 16 & 255), static_cast<int>(g >> 16 & 255),
+                       static_cast<int>(rb >> 48 & 255));
       }
     }
     return {r.x + x0, r.y + y0, x1 - x0, y1 - y0};
@@ -285,7 +294,8 @@ class surface_presenter final : public presenter {
   std::vector<tap> columns_, lines_;
   int table_w_ = 0, table_h_ = 0;
   std::array<std::array<int, 3>, 16> rgb_{};
-  std::array<Uint32, 16> solid_{};  // the 16 colours as window pixels
+  std::array<Uint32, 16> solid_{};                      // the 16 colours as window pixels
+  std::array<std::uint64_t, 16> red_blue_{}, green_{};  // their channels for blending
   std::array<int, 3> shifts_{};
   Uint32 alpha_ = 0;
   // The window's pixels that the last whole frame went into, to send only
