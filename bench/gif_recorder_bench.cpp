@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 
+#include <chrono>
 #include <vector>
 
 #include "console/console.h"
@@ -102,6 +103,7 @@ void record_numra_opening(benchmark::State& state) {
   std::size_t next = 0;
   auto recorder = std::make_unique<console::gif_recorder>(::open("/dev/null", O_WRONLY), 0);
   double pass_s = 0;  // the program's clock goes on from pass to pass
+  std::chrono::steady_clock::duration spent{};
   for (auto _ : state) {
     if (next == frames.size()) {
       state.PauseTiming();
@@ -111,16 +113,18 @@ void record_numra_opening(benchmark::State& state) {
       state.ResumeTiming();
     }
     const shown_picture& f = frames[next++];
+    const auto start = std::chrono::steady_clock::now();
     recorder->add_picture(f.indices, f.changed, pass_s + f.shown_s);
+    spent += std::chrono::steady_clock::now() - start;
   }
   recorder->finish(pass_s + frames.back().shown_s + 1);
   state.counters["frames"] = static_cast<double>(frames.size());
-  state.counters["share_of_1/60s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / 60.0,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["ratio_to_goal"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) / 60.0 * goal_share,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Plain numbers, as a percentage and a ratio, rather than times.
+  const double per_frame_s =
+      std::chrono::duration<double>(spent).count() / static_cast<double>(state.iterations());
+  const double share = per_frame_s * 60.0;
+  state.counters["percent_of_1/60s"] = 100 * share;
+  state.counters["ratio_to_goal"] = share / goal_share;
 }
 
 BENCHMARK(record_numra_opening)->Unit(benchmark::kMicrosecond);
