@@ -38,6 +38,7 @@ void console::put_char(std::uint8_t ch) {
   if (screen_.cursor.column > screen_columns) new_line();
   auto& c = screen_.at(0, screen_.cursor.row, screen_.cursor.column);
   c = cell{ch, static_cast<std::uint8_t>(screen_.fg), static_cast<std::uint8_t>(screen_.bg)};
+  screen_.mark_rows(screen_.cursor.row, screen_.cursor.row);
   if (screen_.mode == screen_mode::graphics)
     draw_glyph(*screen_.ega, screen_.cursor.row, screen_.cursor.column, ch, screen_.fg);
   ++screen_.cursor.column;
@@ -52,6 +53,7 @@ void console::new_line() {
 void console::scroll_up() {
   auto& p = screen_.pages[0];
   std::copy(p.begin() + screen_columns, p.end(), p.begin());
+  screen_.mark_rows(1, screen_rows);
   for (int c = 1; c <= screen_columns; ++c)
     screen_.at(0, screen_rows, c) =
         cell{' ', static_cast<std::uint8_t>(screen_.fg), static_cast<std::uint8_t>(screen_.bg)};
@@ -78,6 +80,7 @@ void console::clear_screen() {
   const cell blank{' ', static_cast<std::uint8_t>(screen_.fg),
                    static_cast<std::uint8_t>(screen_.bg)};
   screen_.pages[0].fill(blank);
+  screen_.mark_rows(1, screen_rows);
   if (screen_.mode == screen_mode::graphics) screen_.ega->clear_visible(screen_.bg);
   screen_.cursor.row = 1;
   screen_.cursor.column = 1;
@@ -87,6 +90,7 @@ void console::clear_screen() {
 void console::copy_page(int from, int to) {
   screen_.pages[static_cast<std::size_t>(to & 1)] =
       screen_.pages[static_cast<std::size_t>(from & 1)];
+  if ((to & 1) == 0) screen_.mark_rows(1, screen_rows);
   ++screen_.generation;
 }
 

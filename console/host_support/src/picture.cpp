@@ -199,7 +199,38 @@ picture_area picture::redraw_graphics_cursor(const screen_model& screen, bool cu
   return joined(before, now);
 }
 
+// Text mode: only the rows the screen marked as changed, and the cursor's
+// cell where it was and where it is now.
+picture_area picture::draw_changed_text(const screen_model& screen, bool cursor_lit) {
+  picture_area area;
+  for (int row = 1; row <= screen_rows; ++row) {
+    if (screen.row_changed[static_cast<std::size_t>(row - 1)] <= text_seen_) continue;
+    for (int column = 1; column <= screen_columns; ++column)
+      render_cell(screen, row, column, cursor_lit, next_);
+    for (int y = (row - 1) * glyph_height; y < row * glyph_height; ++y) {
+      const auto at = static_cast<std::size_t>(y) * ega_width;
+      const auto [left, right] = changed_columns(&pixels_[at], &next_[at], 0, ega_width);
+      if (left >= right) continue;
+      std::memcpy(&pixels_[at + static_cast<std::size_t>(left)],
+                  &next_[at + static_cast<std::size_t>(left)],
+                  static_cast<std::size_t>(right - left));
+      area = joined(area, {left, y, right, y + 1});
+    }
+  }
+  if (screen.cursor != cursor_ || cursor_lit != lit_)
+    for (const cursor_state& c : {cursor_, screen.cursor}) {
+      if (!c.shown) continue;
+      render_cell(screen, c.row, c.column, cursor_lit, pixels_);
+      const int left = (c.column - 1) * glyph_width, top = (c.row - 1) * glyph_height;
+      area = joined(area, {left, top, left + glyph_width, top + glyph_height});
+    }
+  text_seen_ = screen.text_changes;
+  return area;
+}
+
 void picture::note_memory(const screen_model& screen) {
+  text_screen_ = &screen;
+  text_seen_ = screen.text_changes;
   const bool graphics = screen.mode == screen_mode::graphics && screen.ega;
   ega_id_ = graphics ? screen.ega->id : 0;
   changes_seen_ = graphics ? screen.ega->changes : 0;
@@ -218,6 +249,9 @@ picture_area picture::draw(const screen_model& screen, bool cursor_lit) {
       const int top = (screen.cursor.row - 1) * glyph_height;
       area = {left, top, left + glyph_width, top + glyph_height};
     }
+  } else if (drawn_ && mode_ == screen_mode::text && screen.mode == screen_mode::text &&
+             &screen == text_screen_ && screen.text_changes >= text_seen_) {
+    area = draw_changed_text(screen, cursor_lit);
   } else if (drawn_ && mode_ == screen_mode::graphics && screen.mode == screen_mode::graphics &&
              screen.ega && screen.ega->id == ega_id_) {
     // Rows from the planes alone, then the cursor (numra's guess) over them:

@@ -46,6 +46,20 @@ struct screen_model {
   std::unique_ptr<ega_memory> ega;
   // Bumped on every change, so that hosts can skip presenting an unchanged screen.
   std::uint64_t generation = 0;
+  // Which rows of page 0 changed, as ega_memory marks its rows: each change
+  // stamps its rows with the count of text changes so far, so that a picture
+  // redraws only the rows changed since it last looked.
+  std::array<std::uint64_t, screen_rows> row_changed{};
+  std::uint64_t text_changes = 0;
+
+  // Rows first..last (from 1, clipped to the screen) of page 0 changed.
+  void mark_rows(int first, int last) {
+    first = first < 1 ? 1 : first;
+    last = last > screen_rows ? screen_rows : last;
+    if (first > last) return;
+    ++text_changes;
+    for (int r = first; r <= last; ++r) row_changed[static_cast<std::size_t>(r - 1)] = text_changes;
+  }
 
   cell& at(int page_no, int row, int column) {
     return pages[static_cast<std::size_t>(page_no)]

@@ -7,8 +7,8 @@
 // row by row. Those indices become pixels of whatever format a presenter or a
 // file wants through a table of the 16 colours. `picture` keeps the indices
 // from one frame to the next and says which area a new frame changed, so that
-// a presenter converts and sends only that; in graphics mode it turns only
-// the rows the EGA memory marked as changed into pixels again.
+// a presenter converts and sends only that; it draws again only the rows the
+// screen (text mode) or the EGA memory (graphics mode) marked as changed.
 #pragma once
 
 #include <array>
@@ -76,6 +76,7 @@ class picture {
 
  private:
   picture_area draw_changed_rows(const ega_memory& ega);
+  picture_area draw_changed_text(const screen_model& screen, bool cursor_lit);
   picture_area redraw_graphics_cursor(const screen_model& screen, bool cursor_lit);
   void note_memory(const screen_model& screen);
 
@@ -83,6 +84,10 @@ class picture {
   // The EGA memory drawn (graphics mode only) and how many changes of it the
   // picture holds (ega_memory::row_changed).
   std::uint64_t ega_id_ = 0, changes_seen_ = 0;
+  // The same for text mode: the screen drawn and how many of its text
+  // changes the picture holds (screen_model::row_changed).
+  const screen_model* text_screen_ = nullptr;
+  std::uint64_t text_seen_ = 0;
   bool drawn_ = false;
   std::uint64_t generation_ = 0;
   screen_mode mode_ = screen_mode::text;
