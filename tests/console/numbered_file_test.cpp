@@ -60,6 +60,21 @@ TEST_F(numbered_file_test, each_file_gets_the_first_number_not_taken) {
   EXPECT_EQ("numra-001.gif", console::create_numbered_file("numra", "gif").name);
 }
 
+// In a folder of its own the numbers are that folder's, and the name comes
+// without the folder, as the user is told it.
+TEST_F(numbered_file_test, a_file_in_another_folder_takes_that_folders_next_number) {
+  fs::create_directory("recordings");
+  std::ofstream("recordings/numra-001.gif") << "old";
+  std::ofstream("numra-002.gif") << "here";
+  console::numbered_file f = console::create_numbered_file("numra", "gif", "recordings");
+  EXPECT_EQ("numra-002.gif", f.name);
+  std::fputs("new", f.stream.get());
+  f.stream.reset();
+  EXPECT_EQ("new", contents("recordings/numra-002.gif"));
+  EXPECT_EQ("here", contents("numra-002.gif"));
+  EXPECT_EQ("old", contents("recordings/numra-001.gif"));
+}
+
 TEST_F(numbered_file_test, a_link_in_the_way_is_passed_over_and_its_target_left_alone) {
   fs::create_directory("elsewhere");
   fs::create_symlink("elsewhere/target.png", "verozi-001.png");  // dangling

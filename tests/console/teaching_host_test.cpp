@@ -51,6 +51,7 @@ constexpr const char* whole_game =
 struct told {
   std::vector<std::string> states, notices;
   std::vector<std::pair<double, std::string>> said;  // the narration, on the program's clock
+  std::vector<std::pair<std::string, std::string>> saved;  // each recording made: GIF, subtitles
 };
 
 // The headless host with a teacher at it: each control comes at the first
@@ -72,6 +73,9 @@ class watched_host : public headless_host {
   void narrate(const std::string& text, double program_s) override {
     told_.said.emplace_back(program_s, text);
   }
+  void recording_saved(const std::string& gif, const std::string& subtitles) override {
+    told_.saved.emplace_back(gif, subtitles);
+  }
 
  private:
   told& told_;
@@ -86,7 +90,8 @@ struct run {
 // Runs a program to the end of its script; the teacher presses the record
 // control at each of record_presses (seconds on the host's clock).
 run run_program(const std::string& program, const std::string& script,
-                const teaching_options& options, const std::vector<double>& record_presses = {}) {
+                const teaching_options& options, const std::vector<double>& record_presses = {},
+                const std::string& record_folder = "") {
   headless_options o;
   o.script = script;
   o.start_time_of_day_s = half_past_nine_s;
@@ -97,7 +102,7 @@ run run_program(const std::string& program, const std::string& script,
     watched->controls.emplace_back(at, console::teaching_control::record);
   const double start = watched->monotonic_seconds();
   {
-    teaching_host host(std::move(inner), options);
+    teaching_host host(std::move(inner), options, record_folder);
     {
       console::console con(host);
       try {
@@ -271,6 +276,37 @@ TEST_F(teaching_host_recording_test,
   EXPECT_EQ(r.host.states.back(), "");
   EXPECT_EQ(r.host.notices, std::vector<std::string>{"sparad som numra-001.gif"});
   EXPECT_NEAR(gif_reading::read_gif("numra-001.gif").total_cs() / 100.0, 10, 0.1);
+}
+
+// A host that keeps recordings apart from its files (a page) names a folder
+// for them: the files go there under the plain numbered name the user is
+// told, the current folder gets none, and the host hears of both files once
+// they are whole, or of the GIF alone when the program said nothing.
+TEST_F(teaching_host_recording_test, recordings_go_into_the_folder_the_host_names) {
+  struct case_ {
+    const char* program;
+    const char* script;
+    const char* subtitles;
+  };
+  std::filesystem::create_directory("recordings");
+  for (const case_ c : {case_{"numra", whole_game, "recordings/numra-001.vtt"},
+                        {"verozi", "wait 10 F2 wait 10 Esc wait 10 F2 wait 10", ""}}) {
+    SCOPED_TRACE(c.program);
+    const run r = run_program(c.program, c.script, {1, "", c.program}, {5, 15, 25}, "recordings");
+    const std::string gif = std::string("recordings/") + c.program + "-001.gif";
+    // The third press starts a second recording, which the end of the run stops.
+    ASSERT_EQ(r.host.saved.size(), 2u);
+    EXPECT_EQ(r.host.saved[0].first, gif);
+    EXPECT_EQ(r.host.saved[0].second, c.subtitles);
+    EXPECT_EQ(r.host.saved[1].first, std::string("recordings/") + c.program + "-002.gif");
+    EXPECT_TRUE(told(r.host.states, std::string("spelar in ") + c.program + "-001.gif"));
+    ASSERT_FALSE(r.host.notices.empty());
+    EXPECT_EQ(r.host.notices[0], std::string("sparad som ") + c.program + "-001.gif");
+    EXPECT_NEAR(gif_reading::read_gif(gif).total_cs() / 100.0, 10, 0.1);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 TEST_F(teaching_host_recording_test, a_recording_that_cannot_start_says_why_until_the_next_try) {

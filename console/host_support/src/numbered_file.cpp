@@ -33,11 +33,14 @@ std::string numbered_name(const std::string& stem, int n, const std::string& ext
 
 }  // namespace
 
-numbered_file create_numbered_file(const std::string& prefix, const std::string& extension) {
+numbered_file create_numbered_file(const std::string& prefix, const std::string& extension,
+                                   const std::string& folder) {
   const std::string stem = plain_name(prefix);
+  const std::string place = folder.empty() ? "" : folder + "/";
   for (int n = 1; n <= last_number; ++n) {
     std::string name = numbered_name(stem, n, extension);
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const std::string path = place + name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
       // Taken: by a file, a folder or a link (ELOOP where a system checks the
       // link before the exclusive create).
@@ -48,7 +51,7 @@ numbered_file create_numbered_file(const std::string& prefix, const std::string&
     if (!f) {
       const int err = errno;
       ::close(fd);
-      ::unlink(name.c_str());
+      ::unlink(path.c_str());
       cannot_create(name, err);
     }
     return {std::move(name), std::unique_ptr<std::FILE, stream_closer>(f)};

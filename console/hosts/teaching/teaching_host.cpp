@@ -76,15 +76,16 @@ bool write_all(int fd, const std::string& text) {
 
 }  // namespace
 
-teaching_host::teaching_host(std::unique_ptr<host> inner, teaching_options options)
+teaching_host::teaching_host(std::unique_ptr<host> inner, teaching_options options,
+                             std::string record_folder)
     : inner_(std::move(inner)),
       options_(std::move(options)),
-      clock_(inner_->monotonic_seconds()),
-      start_of_day_s_(inner_->time_of_day_seconds()),
-      start_program_s_(monotonic_seconds()) {
+      record_folder_(std::move(record_folder)),
+      clock_(inner_->monotonic_seconds()) {
   clock_.set_speed(options_.speed, inner_->monotonic_seconds());
   if (!options_.record_path.empty())
-    start_recording(open_named_recording(options_.record_path), options_.record_path);
+    start_recording(open_named_recording(options_.record_path), options_.record_path,
+                    options_.record_path);
   inner_->show_controls(controls_state());
 }
 
@@ -103,7 +104,12 @@ void teaching_host::report(const std::string& line) {
 double teaching_host::monotonic_seconds() { return clock_.program_at(inner_->monotonic_seconds()); }
 
 double teaching_host::time_of_day_seconds() {
-  return clock_setting::within_day(start_of_day_s_ + (monotonic_seconds() - start_program_s_));
+  // The inner host's time of day, set back by as much as the program's clock
+  // is behind the inner one (ahead of it, when faster): at the normal speed
+  // it is the inner host's own, which may hold a fixed start still until the
+  // program first waits, so that a seed taken then is the same everywhere.
+  return clock_setting::within_day(inner_->time_of_day_seconds() -
+                                   clock_.lag_at(inner_->monotonic_seconds()));
 }
 
 void teaching_host::present(const screen_model& screen) {
@@ -180,10 +186,12 @@ void teaching_host::take_controls() {
 void teaching_host::start_numbered_recording() {
   trouble_.clear();
   try {
-    numbered_file file = create_numbered_file(options_.name, "gif");
+    numbered_file file = create_numbered_file(options_.name, "gif", record_folder_);
     const int fd = ::dup(::fileno(file.stream.get()));
     if (fd < 0) throw std::system_error(errno, std::generic_category(), file.name);
-    start_recording(fd, file.name);
+    std::string path = record_folder_.empty() ? file.name
+                                                      : record_folder_ + "/" + file.name;
+    start_recording(fd, std::move(file.name), std::move(path));
   } catch (const std::system_error& e) {
     report(std::string("cannot record: ") + e.what());
     trouble_ = "kunde inte spela in: " + failure_words(e.code().value());
@@ -194,9 +202,10 @@ void teaching_host::start_numbered_recording() {
   }
 }
 
-void teaching_host::start_recording(int fd, std::string name) {
+void teaching_host::start_recording(int fd, std::string name, std::string path) {
   recorder_ = std::make_unique<gif_recorder>(fd, monotonic_seconds());
   recording_name_ = std::move(name);
+  recording_path_ = std::move(path);
   subtitles_ = std::make_unique<subtitle_track>(monotonic_seconds());
   if (!narration_.empty()) subtitles_->say(narration_, monotonic_seconds());
   picture_ = picture();
@@ -214,8 +223,8 @@ void teaching_host::stop_recording() {
   report("recorded " + recording_name_ + " (" + std::to_string(recorder_->frames_written()) +
          " frames)");
   inner_->show_notice("sparad som " + recording_name_);
-  write_subtitles(end_s);
   recorder_.reset();
+  inner_->recording_saved(recording_path_, write_subtitles(end_s));
 }
 
 void teaching_host::give_up_recording(const std::string& how) {
@@ -227,15 +236,16 @@ void teaching_host::give_up_recording(const std::string& how) {
   const bool empty = recorder_->frames_written() == 0;
   recorder_.reset();
   subtitles_.reset();
-  if (empty) ::unlink(recording_name_.c_str());
+  if (empty) ::unlink(recording_path_.c_str());
 }
 
 // Beside the recording, under its name with .vtt; a program that said nothing
 // gets none. Subtitles that cannot be written cost the recording nothing.
-void teaching_host::write_subtitles(double end_s) {
+// Their path, or "" when there are none.
+std::string teaching_host::write_subtitles(double end_s) {
   const std::unique_ptr<subtitle_track> track = std::move(subtitles_);
-  if (!track || track->empty()) return;
-  const std::string path = subtitle_path_for(recording_name_);
+  if (!track || track->empty()) return {};
+  const std::string path = subtitle_path_for(recording_path_);
   try {
     const file_size_signal_ignored during_the_write;
     const int fd = open_named_recording(path);
@@ -247,8 +257,10 @@ void teaching_host::write_subtitles(double end_s) {
                                std::strerror(whole ? errno : error));
     }
     report("subtitles in " + path);
+    return path;
   } catch (const std::runtime_error& e) {
     report(std::string("no subtitles: ") + e.what());
+    return {};
   }
 }
 

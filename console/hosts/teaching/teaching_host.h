@@ -33,8 +33,11 @@ struct teaching_options {
 class teaching_host : public host {
  public:
   // Throws std::runtime_error naming the file when record_path cannot be
-  // created or names something other than a regular file.
-  teaching_host(std::unique_ptr<host> inner, teaching_options options);
+  // created or names something other than a regular file. Numbered
+  // recordings go into record_folder ("": the current folder); a page keeps
+  // them in a folder of memory apart from the files it stores.
+  teaching_host(std::unique_ptr<host> inner, teaching_options options,
+                std::string record_folder = "");
   ~teaching_host() override;
 
   void present(const screen_model& screen) override;
@@ -55,21 +58,21 @@ class teaching_host : public host {
  private:
   void take_controls();
   void start_numbered_recording();
-  void start_recording(int fd, std::string name);
+  void start_recording(int fd, std::string name, std::string path);
   void stop_recording();
   void give_up_recording(const std::string& how);
-  void write_subtitles(double end_s);
+  std::string write_subtitles(double end_s);
   void record(const screen_model& screen);
   void report(const std::string& line);
   std::string controls_state() const;
 
   std::unique_ptr<host> inner_;
   teaching_options options_;
+  std::string record_folder_;
   program_clock clock_;
-  double start_of_day_s_ = 0;   // the inner host's time of day at the start
-  double start_program_s_ = 0;  // the program's clock then
   std::unique_ptr<gif_recorder> recorder_;
-  std::string recording_name_;
+  std::string recording_name_;  // as the user is told it
+  std::string recording_path_;  // as it is opened: with record_folder
   // The narration beside a recording, written as NAME.vtt when it ends; the
   // line standing when a recording starts opens it.
   std::unique_ptr<subtitle_track> subtitles_;

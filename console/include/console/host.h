@@ -107,6 +107,12 @@ class host {
   // to show for a while where it shows the controls.
   virtual void show_notice(const std::string& /*text*/) {}
 
+  // A recording was made whole: the GIF at gif_path and its subtitles at
+  // subtitles_path ("" when none were written), for a host that hands files
+  // on (a page offers them as downloads).
+  virtual void recording_saved(const std::string& /*gif_path*/,
+                               const std::string& /*subtitles_path*/) {}
+
   // Takes a finished printout (UTF-8, lines ended by CR LF) where the host
   // prints by a way of its own (a browser's print view); false leaves it to
   // the system's print spooler.

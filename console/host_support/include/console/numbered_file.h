@@ -1,5 +1,5 @@
 // A new file under the next free number: PREFIX-001.EXT, PREFIX-002.EXT, ...
-// in the current folder, for screenshots and recordings.
+// in the current folder (or another one), for screenshots and recordings.
 //
 // Each name is tried with an exclusive create that follows no link, so a name
 // already there (a file, a folder, a link, dangling or not) is never written
@@ -27,10 +27,13 @@ struct numbered_file {
 
 // The prefix is made a plain name (every character but letters and digits
 // becomes '-'; an empty one is "screen"), so that it never names a folder.
+// The file is made in `folder` ("": the current one); its name is given
+// without the folder.
 // Throws std::system_error (its code the errno) naming the file and the reason
 // when no file can be created (a folder that cannot be written, a full disk),
 // and std::runtime_error when every number up to 99999 is taken.
-numbered_file create_numbered_file(const std::string& prefix, const std::string& extension);
+numbered_file create_numbered_file(const std::string& prefix, const std::string& extension,
+                                   const std::string& folder = "");
 
 // A new numbered file written whole by `write` (false when it could not write
 // everything) and closed; its name. A file that could not be written whole is
