@@ -119,6 +119,8 @@ var Module; // read by the program's loader (verozi.js, numra.js)
   }
 
   // Kinds of key the host gives back (web_keys.h): what the page does itself.
+  // A teaching control the host took (speed, recording, a step) needs only
+  // the program woken, which acts on it.
   const PROGRAM_KEY = 1, FULLSCREEN = 2, SCREENSHOT = 3, PAUSE = 4, LEAVE_SCREEN = 5, TEACHING = 6;
 
   function hostKind(event) {
@@ -438,8 +440,70 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     });
   }
 
+  // --- the teaching controls and recordings -----------------------------------
+
+  // Slower, faster, a single step while paused and a recording, as the keys
+  // do (the host's codes for them: web_host.cpp). The line beside them says
+  // where they stand as the program's teaching layer tells it (the speed
+  // when not 1×, "spelar in numra-001.gif", why a recording failed) and, for
+  // a while, what one just did ("sparad som numra-001.gif").
+  function teachingControls() {
+    const SLOWER = 1, FASTER = 2, RECORD = 3, STEP = 4;
+    const line = document.getElementById('controls-state');
+    const stepButton = document.getElementById('step');
+    const recordButton = document.getElementById('record');
+    if (!line) return;
+    const noticeMs = 10000;
+    let state = '', notice = '', noticeTimer = null;
+    const show = () => {
+      line.textContent = [state, notice].filter((t) => t).join(' · ');
+      if (recordButton) recordButton.textContent = state.includes('spelar in') ? 'Sluta spela in' : 'Spela in';
+    };
+    const control = (what) => () => {
+      if (!running) return;
+      Module._vn_teaching_control(what);
+      wakeProgram();
+    };
+    button('slower', control(SLOWER));
+    button('faster', control(FASTER));
+    button('step', control(STEP));
+    button('record', control(RECORD));
+    Module.vnShowControls = (text) => {
+      state = text;
+      show();
+    };
+    Module.vnShowNotice = (text) => {
+      notice = text;
+      show();
+      clearTimeout(noticeTimer);
+      noticeTimer = setTimeout(() => {
+        notice = '';
+        show();
+      }, noticeMs);
+    };
+    // A step is for a paused program only.
+    const showPaused = Module.vnShowPaused;
+    Module.vnShowPaused = (paused) => {
+      showPaused(paused);
+      if (stepButton) stepButton.disabled = !paused;
+    };
+    if (stepButton) stepButton.disabled = true;
+    // A finished recording is offered as a download, its subtitles beside it,
+    // and its bytes are freed; the emptied file keeps its name taken, so that
+    // the next recording gets the next number.
+    Module.vnRecordingSaved = (gifPath, subtitlesPath) => {
+      for (const [file, type] of [[gifPath, 'image/gif'], [subtitlesPath, 'text/vtt']]) {
+        if (!file) continue;
+        const bytes = FS.readFile(file);
+        download(new Blob([bytes], { type }), file.slice(file.lastIndexOf('/') + 1));
+        FS.truncate(file, 0);
+      }
+    };
+  }
+
   narrationLine();
   screenCopy();
+  teachingControls();
   say('Laddar ' + program + ' …');
   fit();
   if ('serviceWorker' in navigator && window.isSecureContext) navigator.serviceWorker.register('offline.js');

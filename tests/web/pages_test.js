@@ -208,6 +208,9 @@ async function textCopyDiffers(page, txt) {
   return row < 0 ? '' : `row ${row + 1} reads "${got[row]}", not "${want[row]}"`;
 }
 
+// The teaching controls beside both screens.
+const teachingButtons = ['Saktare', 'Fortare', 'Ett steg', 'Spela in'];
+
 // What a screen reader hears from the page's own parts: every button's and
 // control's name, the screen's role and name (from Chromium's own tree).
 async function accessibleNames(page, label, names) {
@@ -542,7 +545,7 @@ async function screenReaderChecks(page) {
   await markedItem(page, 'verozi', 'Avsluta');
   await page.keyboard.press('ArrowDown');
   await markedItem(page, 'verozi', 'Hämta');
-  await accessibleNames(page, 'verozi', ['Helskärm', 'Paus (Pause)', 'Skärmbild', 'Lägg in listor från datorn …', 'Ladda ner listan',
+  await accessibleNames(page, 'verozi', ['Helskärm', 'Paus (Pause)', 'Skärmbild', ...teachingButtons, 'Lägg in listor från datorn …', 'Ladda ner listan',
                                         'Dela listan', 'Prov']);
   await axeReport(page, 'verozi');
 }
@@ -574,7 +577,7 @@ async function numra(browser, base, sizes) {
   await narrationButton(page);
   await narrationInFullscreen(page);
   await liveRows(page, 'numra', 'screen-marked');
-  await accessibleNames(page, 'numra', ['Helskärm', 'Paus (Pause)', 'Skärmbild', 'Berättarrad']);
+  await accessibleNames(page, 'numra', ['Helskärm', 'Paus (Pause)', 'Skärmbild', ...teachingButtons, 'Berättarrad']);
   await axeReport(page, 'numra');
   const cpu = await idleCpu(browser, page, 3);
   console.log(`measured: numra waiting for a guess: page ${cpu.page.toFixed(2)} % of a core, ` +
@@ -668,6 +671,163 @@ async function narrationInFullscreen(page) {
   });
   await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
   check(`numra: in fullscreen the narration line stands below the whole screen (${shot})`, full && box.ok, full ? box.text : 'no fullscreen');
+}
+
+// --- the teaching controls ---------------------------------------------------
+
+// A key with modifiers held, as a user presses it.
+async function pressWith(page, modifiers, key) {
+  for (const m of modifiers) await page.keyboard.down(m);
+  await page.keyboard.press(key);
+  for (const m of [...modifiers].reverse()) await page.keyboard.up(m);
+}
+
+const pause = (ms) => new Promise((r) => setTimeout(r, ms)); // the user's own pace between keys
+
+// A GIF's frame delays in hundredths, as ImageMagick reads them.
+function gifDelays(file) {
+  return execFileSync('identify', ['-format', '%T ', file]).toString().trim().split(/\s+/).map(Number);
+}
+
+// The file a download of the page left in `folder`, once it is complete.
+async function downloadedFile(folder, name) {
+  const file = path.join(folder, name);
+  await until(() => fs.existsSync(file) && !fs.readdirSync(folder).some((n) => n.endsWith('.crdownload')), 10000);
+  return fs.existsSync(file) ? file : null;
+}
+
+// Slower and faster by key and by button, each step shown beside the
+// screen; then at 2× a recording of verozi's menu, with a pause inside it,
+// downloaded as a GIF: each picture stands for its time on the program's
+// clock (twice the real time, the pause left out), and the file is byte for
+// byte the one the desktop's recorder writes for a run with the same keys at
+// the same moments of the program's clock.
+async function teachingRecording(browser, base) {
+  const downloads = fs.mkdtempSync(path.join(out, 'downloads-'));
+  const context = await browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: downloads } });
+  const page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 800 });
+  await page.goto(`${base}/verozi.html?clock=10:00:00`);
+  await firstScreenSeconds(page);
+  await page.focus('#screen');
+  const state = () => page.$eval('#controls-state', (e) => e.textContent);
+  const focused = () => page.evaluate(() => document.activeElement.id);
+
+  const speeds = [
+    [['Control'], 'F11', '0.5×'], [['Control'], 'F11', '0.25×'], [['Control'], 'F11', '0.25×'],
+    ['#faster', null, '0.5×'], ['#faster', null, ''], ['#slower', null, '0.5×'],
+    [['Control'], 'F12', ''], [['Control'], 'F12', '2×'],
+  ];
+  const seen = [];
+  for (const [how, key, want] of speeds) {
+    if (key) await pressWith(page, how, key);
+    else await page.click(how);
+    await until(async () => (await state()) === want, 2000);
+    seen.push(`${key ? how.join('+') + '+' + key : how}: "${await state()}" (focus on ${await focused()})`);
+    check(`teaching: ${key ? how.join('+') + '+' + key : how} makes the speed "${want || '1×'}", and the screen keeps the keys`,
+          (await state()) === want && (await focused()) === 'screen', seen[seen.length - 1]);
+  }
+
+  // Each key 0.6 s after the last in real time, 1.2 s on the program's clock;
+  // the pause of 1 s between Down and Esc is not the program's time.
+  await pressWith(page, ['Control', 'Shift'], 'F5');
+  await until(async () => (await state()) === '2×, spelar in verozi-001.gif', 2000);
+  const recording = await state();
+  const stopLabel = await page.$eval('#record', (e) => e.textContent);
+  await pause(600);
+  await page.keyboard.press('F2');
+  await pause(600);
+  await page.keyboard.press('ArrowDown');
+  await pause(300);
+  await page.keyboard.press('Pause');
+  await pause(1000);
+  await page.keyboard.press('Pause');
+  await pause(300);
+  await page.keyboard.press('Escape');
+  await pause(600);
+  await page.click('#record');
+  check('teaching: Ctrl+Shift+F5 starts a recording, said beside the screen, and "Spela in" stops it',
+        recording === '2×, spelar in verozi-001.gif' && stopLabel === 'Sluta spela in', `${recording}; ${stopLabel}`);
+  const gif = await downloadedFile(downloads, 'verozi-001.gif');
+  await until(async () => (await state()).includes('sparad som'), 2000);
+  const saved = await state();
+  await page.screenshot({ path: path.join(out, 'teaching-verozi-saved.png') });
+  check(`teaching: the recording is downloaded as verozi-001.gif and said saved (${gif})`,
+        gif !== null && saved === '2× · sparad som verozi-001.gif', `${saved}; ${fs.readdirSync(downloads).join(' ')}`);
+  check('teaching: verozi, which says nothing, gets no subtitles', !fs.readdirSync(downloads).some((n) => n.endsWith('.vtt')));
+  if (!gif) {
+    await context.close();
+    return;
+  }
+  const delays = gifDelays(gif);
+  console.log(`measured: the page's recording at 2× with a pause of 1 s: delays ${delays.join(' ')} (cs), each meant 120`);
+  check('teaching: the recording holds the main screen, the menu, its next item and the main screen again, ' +
+        'each for twice its real time and without the pause (120 cs, within a tenth of a second of real time)',
+        delays.length === 4 && delays.every((d) => Math.abs(d - 120) <= 20), delays.join(' '));
+
+  // The desktop's run with the keys at the same moments of the program's clock.
+  const folder = exampleFolder('teaching-');
+  const at = delays.map((d) => (d / 100).toFixed(2));
+  const script = `wait ${at[0]} F2 wait ${at[1]} Down wait ${at[2]} Esc wait ${at[3]}`;
+  execFileSync(process.env.VEROZI, ['--record', 'desktop.gif'], {
+    cwd: folder, stdio: ['ignore', 'ignore', 'pipe'],
+    env: { ...process.env, CONSOLE_HOST: 'headless', CONSOLE_KEYS: script, ...clock },
+  });
+  const desktop = path.join(folder, 'desktop.gif');
+  const same = fs.readFileSync(gif).equals(fs.readFileSync(desktop));
+  check(`teaching: the page's GIF is byte for byte the desktop recorder's for the same run (${desktop})`, same,
+        same ? '' : `${fs.statSync(gif).size} and ${fs.statSync(desktop).size} bytes, delays ${delays} and ${gifDelays(desktop)}`);
+  await context.close();
+}
+
+// numra paused at its introduction: a step lets Enter through, and the
+// animation stops at its first picture; another step shows the next one.
+// Both are the headless host's pictures of the first two frames after Enter,
+// and each stays while the program is paused.
+async function teachingSteps(browser, base) {
+  const folder = fs.mkdtempSync(path.join(out, 'steps-'));
+  // The second frame is the first picture after the first that differs from
+  // it, looked for every 4 ms of the program's clock (a frame stands 1/60 s
+  // at least).
+  const probes = Array.from({ length: 12 }, (_, i) => `wait 0.004 snapshot probe${i}`).join(' ');
+  const pictures = headless(process.env.NUMRA, folder, `wait 5 snapshot introduction Enter snapshot frame1 ${probes}`,
+                            { CONSOLE_CLOCK: '09:30:00' });
+  const first = fs.readFileSync(path.join(pictures, 'frame1.png'));
+  const next = Array.from({ length: 12 }, (_, i) => `probe${i}`)
+    .find((n) => !fs.readFileSync(path.join(pictures, n + '.png')).equals(first));
+  check('teaching: the headless host has a second frame 48 ms after the first', Boolean(next));
+  if (!next) return;
+
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 800 });
+  await page.goto(`${base}/numra.html?clock=09:30:00`);
+  await firstScreenSeconds(page);
+  await page.focus('#screen');
+  const intro = await showing(page, path.join(pictures, 'introduction.png'), 10000);
+  await page.keyboard.press('Pause');
+  const stepEnabled = await page.$eval('#step', (b) => !b.disabled);
+  await page.keyboard.press('Space');
+  await page.keyboard.press('Enter');
+  const one = await showing(page, path.join(pictures, 'frame1.png'), 5000);
+  await pause(500);
+  const oneStays = await differences(page, path.join(pictures, 'frame1.png'));
+  await page.screenshot({ path: path.join(out, 'teaching-numra-step1.png') });
+  await page.click('#step');
+  const two = await showing(page, path.join(pictures, next + '.png'), 5000);
+  await pause(500);
+  const twoStays = await differences(page, path.join(pictures, next + '.png'));
+  await page.keyboard.press('ArrowRight');
+  const three = await showing(page, path.join(pictures, next + '.png'), 500);
+  await page.screenshot({ path: path.join(out, 'teaching-numra-step3.png') });
+  check('teaching: numra paused at its introduction, the step button enabled', !intro && stepEnabled, intro);
+  check('teaching: Space and Enter while paused: the first frame after Enter, as the headless host draws it, and it stays',
+        !one && !oneStays, one || oneStays);
+  check('teaching: "Ett steg": the next frame, as the headless host draws it, and it stays', !two && !twoStays, two || twoStays);
+  check('teaching: → while paused steps on to a picture after that one', Boolean(three));
+  await page.keyboard.press('Pause');
+  check('teaching: the step button is disabled again once the program runs', await page.$eval('#step', (b) => b.disabled));
+  await context.close();
 }
 
 // --- the lists' storage --------------------------------------------------------
@@ -1214,6 +1374,8 @@ async function group(name, work) {
       group('offline and back', () => offlineAndBack(others)),
       group('full storage', () => fullStorage(base)),
       group('./run web', () => portTaken(server)),
+      group('teaching: speed and recording', () => teachingRecording(others, base)),
+      group('teaching: steps', () => teachingSteps(others, base)),
     ]);
     let total = 0;
     for (const [program, files] of Object.entries(sizes)) {

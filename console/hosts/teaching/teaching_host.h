@@ -51,6 +51,7 @@ class teaching_host : public host {
   void mode_changed(screen_mode mode) override { inner_->mode_changed(mode); }
   void check_end() override { inner_->check_end(); }
   void narrate(const std::string& utf8, double program_s) override;
+  bool print_job(const std::string& utf8) override { return inner_->print_job(utf8); }
 
   double speed() const { return clock_.speed(); }
   bool recording() const { return recorder_ != nullptr; }
