@@ -50,7 +50,7 @@ constexpr const char* whole_game =
 // the layer is destroyed).
 struct told {
   std::vector<std::string> states, notices;
-  std::vector<std::pair<double, std::string>> said;  // the narration, on the program's clock
+  std::vector<std::pair<double, std::string>> said;        // the narration, on the program's clock
   std::vector<std::pair<std::string, std::string>> saved;  // each recording made: GIF, subtitles
 };
 

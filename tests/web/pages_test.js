@@ -798,7 +798,8 @@ async function teachingSteps(browser, base) {
   check('teaching: the headless host has a second frame 48 ms after the first', Boolean(next));
   if (!next) return;
 
-  const context = await browser.createBrowserContext();
+  const downloads = fs.mkdtempSync(path.join(out, 'downloads-'));
+  const context = await browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: downloads } });
   const page = await context.newPage();
   await page.setViewport({ width: 1024, height: 800 });
   await page.goto(`${base}/numra.html?clock=09:30:00`);
@@ -827,6 +828,20 @@ async function teachingSteps(browser, base) {
   check('teaching: → while paused steps on to a picture after that one', Boolean(three));
   await page.keyboard.press('Pause');
   check('teaching: the step button is disabled again once the program runs', await page.$eval('#step', (b) => b.disabled));
+
+  // A recording of what numra says comes with its subtitles, and the page's
+  // memory keeps neither once they are downloaded.
+  await pressWith(page, ['Control', 'Alt'], 'F5');
+  await pause(1500);
+  await pressWith(page, ['Control', 'Alt'], 'F5');
+  const gif = await downloadedFile(downloads, 'numra-001.gif');
+  const vtt = await downloadedFile(downloads, 'numra-001.vtt');
+  const kept = await page.evaluate(() => FS.readdir('/inspelningar').filter((n) => n[0] !== '.')
+    .map((n) => `${n} ${FS.stat('/inspelningar/' + n).size}`).join(', '));
+  const cues = vtt ? fs.readFileSync(vtt, 'utf8') : '';
+  check('teaching: Ctrl+Alt+F5 twice downloads numra-001.gif and its subtitles, and the page keeps no bytes of them',
+        gif && gifDelays(gif).length > 1 && cues.startsWith('WEBVTT') && cues.includes(' --> ') &&
+        kept === 'numra-001.gif 0, numra-001.vtt 0', `${fs.readdirSync(downloads).join(' ')}; kept: ${kept}`);
   await context.close();
 }
 

@@ -189,8 +189,7 @@ void teaching_host::start_numbered_recording() {
     numbered_file file = create_numbered_file(options_.name, "gif", record_folder_);
     const int fd = ::dup(::fileno(file.stream.get()));
     if (fd < 0) throw std::system_error(errno, std::generic_category(), file.name);
-    std::string path = record_folder_.empty() ? file.name
-                                                      : record_folder_ + "/" + file.name;
+    std::string path = record_folder_.empty() ? file.name : record_folder_ + "/" + file.name;
     start_recording(fd, std::move(file.name), std::move(path));
   } catch (const std::system_error& e) {
     report(std::string("cannot record: ") + e.what());
