@@ -133,6 +133,39 @@ TEST(teaching_host, the_opening_takes_half_the_time_at_twice_the_speed_and_doubl
   EXPECT_NEAR(opening_seconds(4), normal / 4, 1.0 / 60);
 }
 
+// A host whose time of day stands still while its clock runs, as the page's
+// does with a fixed start until the program first waits.
+class still_day_host : public console::host {
+ public:
+  double now_s = 100;
+  void present(const console::screen_model&) override {}
+  std::string poll_key() override { return {}; }
+  std::string wait_key(double) override { return {}; }
+  void wait_until(double) override {}
+  double monotonic_seconds() override { return now_s; }
+  double time_of_day_seconds() override { return 10 * 3600.0; }
+  console::civil_date today() override { return {}; }
+  void beep() override {}
+};
+
+// The time of day is the inner host's, moved only by as much as the speed
+// moved the program's clock away from the inner one: at the normal speed a
+// start that the inner host holds still is held still, so that a seed taken
+// then is the one the headless host gives.
+TEST(teaching_host, the_time_of_day_is_the_inner_hosts_moved_by_the_speed) {
+  struct case_ {
+    double speed, inner_elapsed_s, want_s;
+  };
+  for (const case_ c : {case_{1, 0.5, 36000}, {2, 1, 36001}, {0.5, 2, 35999}, {4, 0, 36000}}) {
+    SCOPED_TRACE(c.speed);
+    auto inner = std::make_unique<still_day_host>();
+    still_day_host* clock = inner.get();
+    teaching_host host(std::move(inner), {c.speed, "", "numra"});
+    clock->now_s += c.inner_elapsed_s;
+    EXPECT_DOUBLE_EQ(host.time_of_day_seconds(), c.want_s);
+  }
+}
+
 TEST(teaching_host, a_recording_of_a_whole_game_holds_every_picture_for_its_time) {
   const std::string path =
       (std::filesystem::temp_directory_path() / ("lesson_" + std::to_string(::getpid()) + ".gif"))
