@@ -322,7 +322,7 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     },
     vnShowPaused: (paused) => {
       document.getElementById('pause').textContent = paused ? 'Fortsätt (Pause)' : 'Paus (Pause)';
-      say(paused ? 'Paus: tryck Pause eller knappen för att fortsätta.' : '');
+      say(paused ? 'Paus: tryck Pause eller knappen för att fortsätta, mellanslag eller → för ett steg.' : '');
     },
     vnBeep: beep,
     vnPrint: printPage,

@@ -819,20 +819,23 @@ async function teachingSteps(browser, base) {
   await pause(500);
   const twoStays = await differences(page, path.join(pictures, next + '.png'));
   await page.keyboard.press('ArrowRight');
-  const three = await showing(page, path.join(pictures, next + '.png'), 500);
+  const three = await until(async () => (await differences(page, path.join(pictures, next + '.png'))) !== '', 2000);
   await page.screenshot({ path: path.join(out, 'teaching-numra-step3.png') });
   check('teaching: numra paused at its introduction, the step button enabled', !intro && stepEnabled, intro);
   check('teaching: Space and Enter while paused: the first frame after Enter, as the headless host draws it, and it stays',
         !one && !oneStays, one || oneStays);
   check('teaching: "Ett steg": the next frame, as the headless host draws it, and it stays', !two && !twoStays, two || twoStays);
-  check('teaching: → while paused steps on to a picture after that one', Boolean(three));
+  check('teaching: → while paused steps on to a picture after that one', three);
   await page.keyboard.press('Pause');
-  check('teaching: the step button is disabled again once the program runs', await page.$eval('#step', (b) => b.disabled));
+  const running = await until(() => page.$eval('#step', (b) => b.disabled), 2000);
+  check('teaching: the step button is disabled again once the program runs', running,
+        `${await page.$eval('#status', (e) => e.textContent)}`);
 
   // A recording of what numra says comes with its subtitles, and the page's
-  // memory keeps neither once they are downloaded.
+  // memory keeps neither once they are downloaded (numra's first words come
+  // about 2 s after Enter).
   await pressWith(page, ['Control', 'Alt'], 'F5');
-  await pause(1500);
+  await pause(3000);
   await pressWith(page, ['Control', 'Alt'], 'F5');
   const gif = await downloadedFile(downloads, 'numra-001.gif');
   const vtt = await downloadedFile(downloads, 'numra-001.vtt');

@@ -4,11 +4,6 @@
 // (recording_folder) until the page has offered them as downloads.
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstring>
-#include <stdexcept>
-#include <string>
-
 #include "common/clock_setting.h"
 #include "console/host_factory.h"
 #include "teaching/teaching_host.h"
@@ -36,9 +31,7 @@ std::unique_ptr<host> make_host(host_choice preferred) {
   // the start of the time of day and the date, as for the headless host.
   options.start_time_of_day_s = clock_setting::clock_from_environment().value_or(-1);
   options.date = clock_setting::date_from_environment();
-  if (::mkdir(recording_folder, 0755) != 0 && errno != EEXIST)
-    throw std::runtime_error(std::string("cannot make ") + recording_folder + ": " +
-                             std::strerror(errno));
+  options.recording_folder = recording_folder;
   return std::make_unique<teaching::teaching_host>(
       web::make_web_host(options), teaching::teaching_options{1, "", preferred.window_title},
       recording_folder);

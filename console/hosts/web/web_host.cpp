@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/interactive_core.h"
@@ -38,6 +39,11 @@ void vn_show_text(const char* rows, int rows_length, const char* backgrounds);
 // just did, for the page to show beside the screen (UTF-8).
 void vn_show_controls(const char* utf8, int length);
 void vn_show_notice(const char* utf8, int length);
+// A recording made whole, and its subtitles ("" for none), for the page to
+// offer as downloads.
+void vn_recording_saved(const char* gif_path, const char* subtitles_path);
+// Makes the folder and lets the program use it beside the page's own.
+void vn_keep_folder(const char* path);
 }
 
 namespace console::web {
@@ -49,7 +55,8 @@ web_host* active = nullptr;
 class web_host final : public interactive::interactive_host {
  public:
   explicit web_host(web_options options)
-      : interactive_host({options.start_time_of_day_s}), options_(options) {
+      : interactive_host({options.start_time_of_day_s}), options_(std::move(options)) {
+    if (!options_.recording_folder.empty()) vn_keep_folder(options_.recording_folder.c_str());
     start();
     rgba_.assign(picture_pixels, 0);
     // RGBA in memory order, as a canvas takes it: red in the lowest byte.
@@ -73,6 +80,9 @@ class web_host final : public interactive::interactive_host {
   }
   void show_notice(const std::string& text) override {
     vn_show_notice(text.data(), static_cast<int>(text.size()));
+  }
+  void recording_saved(const std::string& gif_path, const std::string& subtitles_path) override {
+    vn_recording_saved(gif_path.c_str(), subtitles_path.c_str());
   }
 
   civil_date today() override { return options_.date ? *options_.date : system_time::today(); }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "console/host.h"
 
@@ -23,6 +24,10 @@ struct web_options {
   double start_time_of_day_s = -1;
   // A fixed date; none: the computer's.
   std::optional<civil_date> date;
+  // A folder of memory the host makes for the program's recordings, which
+  // the program may use whatever folder the page keeps its names inside;
+  // "" for none.
+  std::string recording_folder;
 };
 
 std::unique_ptr<host> make_web_host(web_options options);

@@ -40,6 +40,9 @@ mergeInto(LibraryManager.library, {
   vn_show_notice: function (text, length) {
     if (Module['vnShowNotice']) Module['vnShowNotice'](UTF8ToString(text, length));
   },
+  vn_recording_saved: function (gif, subtitles) {
+    if (Module['vnRecordingSaved']) Module['vnRecordingSaved'](UTF8ToString(gif), UTF8ToString(subtitles));
+  },
 
   // The names the program hands to the system, kept inside one folder when
   // the page asks for it (Module.vnConfineNames(folder)): a name that leads
@@ -49,6 +52,7 @@ mergeInto(LibraryManager.library, {
   $vn_names__postset: 'Module["vnConfineNames"] = vn_names.confine;',
   $vn_names: {
     folder: '',
+    kept: [],
     confine: function (folder) {
       if (!vn_names.folder) {
         var name_of = SYSCALLS.getStr;
@@ -64,8 +68,18 @@ mergeInto(LibraryManager.library, {
       var folder = vn_names.folder;
       if (!folder) return true;
       var whole = PATH.normalize(name.charAt(0) === '/' ? name : FS.cwd() + '/' + name);
-      return whole === folder || whole.indexOf(folder + '/') === 0;
+      return [folder].concat(vn_names.kept).some(function (f) {
+        return whole === f || whole.indexOf(f + '/') === 0;
+      });
     },
+  },
+  // A folder of the page's memory that the host keeps beside the one the
+  // names are kept inside: the recordings, until the page has offered them.
+  vn_keep_folder__deps: ['$vn_names', '$FS'],
+  vn_keep_folder: function (path) {
+    var folder = UTF8ToString(path);
+    FS.mkdirTree(folder);
+    vn_names.kept.push(folder);
   },
 
   // A rename is how a save puts the new file in place: the page may have to
