@@ -728,8 +728,19 @@ async function teachingRecording(browser, base) {
           (await state()) === want && (await focused()) === 'screen', seen[seen.length - 1]);
   }
 
-  // Each key 0.6 s after the last in real time, 1.2 s on the program's clock;
-  // the pause of 1 s between Down and Esc is not the program's time.
+  // Each key about 0.6 s after the last in real time, twice that on the
+  // program's clock; the pause of 1 s between Down and Esc is not the
+  // program's time. The page notes when each key and click reached it (the
+  // moments the program was given them), so that a busy machine's late
+  // keys are not taken for the program's time.
+  await page.evaluate(() => {
+    window.vnMoments = {};
+    const note = (name) => {
+      (window.vnMoments[name] = window.vnMoments[name] || []).push(performance.now());
+    };
+    window.addEventListener('keydown', (e) => note(e.key), true);
+    window.addEventListener('click', (e) => note(e.target.id), true);
+  });
   await pressWith(page, ['Control', 'Shift'], 'F5');
   await until(async () => (await state()) === '2×, spelar in verozi-001.gif', 2000);
   const recording = await state();
@@ -760,10 +771,16 @@ async function teachingRecording(browser, base) {
     return;
   }
   const delays = gifDelays(gif);
-  console.log(`measured: the page's recording at 2× with a pause of 1 s: delays ${delays.join(' ')} (cs), each meant 120`);
+  const m = await page.evaluate(() => window.vnMoments);
+  // Twice each real span in hundredths; the pause's span left out.
+  const program = (ms) => Math.round(ms / 5);
+  const meant = [program(m.F2[0] - m.F5[0]), program(m.ArrowDown[0] - m.F2[0]),
+                 program(m.Pause[0] - m.ArrowDown[0] + m.Escape[0] - m.Pause[1]), program(m.record[0] - m.Escape[0])];
+  console.log(`measured: the page's recording at 2× with a pause of ${((m.Pause[1] - m.Pause[0]) / 1000).toFixed(2)} s: ` +
+              `delays ${delays.join(' ')} cs, twice the real time between the keys ${meant.join(' ')} cs`);
   check('teaching: the recording holds the main screen, the menu, its next item and the main screen again, ' +
-        'each for twice its real time and without the pause (120 cs, within a tenth of a second of real time)',
-        delays.length === 4 && delays.every((d) => Math.abs(d - 120) <= 20), delays.join(' '));
+        'each for twice its real time and without the pause (within 6 hundredths)',
+        delays.length === 4 && delays.every((d, i) => Math.abs(d - meant[i]) <= 6), `${delays.join(' ')}; ${meant.join(' ')}`);
 
   // The desktop's run with the keys at the same moments of the program's clock.
   const folder = exampleFolder('teaching-');
