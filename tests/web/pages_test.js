@@ -1285,7 +1285,12 @@ async function offlineAndBack(browser) {
 
   // One visit is enough: the files are kept before the page needs them again.
   await page.evaluate(() => navigator.serviceWorker.ready);
-  await new Promise((resolve) => server.close(resolve) || server.closeAllConnections());
+  await new Promise((resolve) => {
+    server.close(resolve);
+    // A connection the browser opened ahead and never used would hold the
+    // close up until the server's request timeout (five minutes).
+    server.closeAllConnections();
+  });
   await page.goto(`${base}/verozi.html?clock=10:00:00`, { timeout: 10000 }).catch(() => {});
   let offline = 'no first screen';
   if (await firstScreenSeconds(page).then(() => true, () => false)) {
