@@ -368,6 +368,11 @@ TEST(clock_setting, a_start_time_and_a_date_are_read_or_refused_with_their_sourc
                              {"12:00:60", -1},
                              {"9:30", -1},
                              {"12:00:00x", -1},
+                             {"12:00:nan", -1},
+                             {"12:00:0x1p3", -1},
+                             {"+9:30:00", -1},
+                             {"09:30:00 ", -1},
+                             {"09::30", -1},
                              {"", -1}}) {
     SCOPED_TRACE(c.text);
     if (c.seconds >= 0) {
@@ -390,7 +395,9 @@ TEST(clock_setting, a_start_time_and_a_date_are_read_or_refused_with_their_sourc
                             {"2026-13-01", 0, 0, 0},
                             {"2026-01-32", 0, 0, 0},
                             {"2026-01-15 x", 0, 0, 0},
-                            {"15.01.2026", 0, 0, 0}}) {
+                            {"15.01.2026", 0, 0, 0},
+                            {"2026--01-15", 0, 0, 0},
+                            {"2026-01-15-", 0, 0, 0}}) {
     SCOPED_TRACE(d.text);
     if (d.year == 0) {
       EXPECT_THROW(cs::parse_date(d.text, "CONSOLE_DATE"), console::bad_setting);
