@@ -30,16 +30,10 @@ var Module; // read by the program's loader (verozi.js, numra.js)
   const statusLine = document.getElementById('status');
   const messages = document.getElementById('messages');
 
-  // The program's own picture, 640 x 350, for screenshots; the canvas shows
-  // it with each line repeated a whole number of times (`lines`), and the
-  // browser scales that to 4:3 across.
-  const picture = document.createElement('canvas');
-  picture.width = W;
-  picture.height = H;
-  const pictureContext = picture.getContext('2d', { alpha: false });
-  const pictureData = pictureContext.createImageData(W, H);
-  let lines = 0;
-  let tall = null;
+  // The program's picture, 640 x 350, is the canvas itself: the browser
+  // scales it to 4:3 as a style, each pixel a sharp block (page.css), and a
+  // frame puts only the area it changed.
+  const shown = context.createImageData(W, H);
   let shownOnce = false;
 
   let running = false;
@@ -63,20 +57,9 @@ var Module; // read by the program's loader (verozi.js, numra.js)
 
   // --- the picture ---------------------------------------------------------
 
-  // Columns x0 .. x1 - 1 of picture lines y0 .. y1 - 1 onto the canvas.
-  function drawArea(x0, y0, x1, y1) {
-    const row = W * 4;
-    for (let y = y0; y < y1; ++y) {
-      const source = pictureData.data.subarray(y * row + x0 * 4, y * row + x1 * 4);
-      for (let i = 0; i < lines; ++i) tall.data.set(source, (y * lines + i) * row + x0 * 4);
-    }
-    context.putImageData(tall, 0, 0, x0, y0 * lines, x1 - x0, (y1 - y0) * lines);
-  }
-
   // As large as the stage allows at 4:3; a whole number of device pixels
   // per picture line where that loses little of it (a fifth at most), so
-  // that lines stay sharp. The canvas holds each line as many times as the
-  // picture needs at least, and the browser scales the rest.
+  // that every line is as tall as the next.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const roomW = Math.floor(stage.clientWidth * ratio);
@@ -86,16 +69,8 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     const whole = Math.floor(most / H) * H;
     const h = whole > 0 && whole >= 0.8 * most ? whole : most;
     const w = widthFor(h);
-    const k = Math.max(1, Math.ceil(h / H));
     canvas.style.width = w / ratio + 'px';
     canvas.style.height = h / ratio + 'px';
-    if (k !== lines) {
-      lines = k;
-      canvas.width = W;
-      canvas.height = H * k;
-      tall = context.createImageData(W, H * k);
-      drawArea(0, 0, W, H);
-    }
   }
 
   // --- waking the program --------------------------------------------------
@@ -184,7 +159,7 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     if (!shownOnce) return;
     screenshotNumber += 1;
     const name = program + '-' + String(screenshotNumber).padStart(3, '0') + '.png';
-    picture.toBlob((blob) => {
+    canvas.toBlob((blob) => {
       if (blob) download(blob, name);
       say('Skärmbilden sparades som ' + name + '.');
     }, 'image/png');
@@ -311,9 +286,8 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     vnShowPicture: (rgba, x0, y0, x1, y1) => {
       const row = W * 4;
       for (let y = y0; y < y1; ++y)
-        pictureData.data.set(rgba.subarray(y * row + x0 * 4, y * row + x1 * 4), y * row + x0 * 4);
-      pictureContext.putImageData(pictureData, 0, 0, x0, y0, x1 - x0, y1 - y0);
-      drawArea(x0, y0, x1, y1);
+        shown.data.set(rgba.subarray(y * row + x0 * 4, y * row + x1 * 4), y * row + x0 * 4);
+      context.putImageData(shown, 0, 0, x0, y0, x1 - x0, y1 - y0);
       if (!shownOnce) {
         shownOnce = true;
         window.vnFirstScreenMs = performance.now();
