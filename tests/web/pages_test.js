@@ -569,9 +569,34 @@ async function numra(browser, base, sizes) {
   await watchNarration(page);
   await play(page, 'snapshot introduction', pictures, 'numra');
   await narrationAt(page, said, 5, 'the introduction');
+  // The opening at four times the speed, against its length on the headless
+  // host's clock, from Enter (at 5 s) to the prompt's line, which numra says
+  // as it begins to wait. (That the speeds scale the program's clock exactly
+  // is the teaching layer's unit test, on a virtual clock.)
+  const prompt = 'Skriv din gissning, ett tal från 0 till 999, och tryck Enter';
+  const opening = ((narrationOf(said).find(([, l]) => l === prompt) || [NaN])[0] - 5) / 4;
+  const speed = () => page.$eval('#controls-state', (e) => e.textContent);
+  await pressWith(page, ['Control'], 'F12');
+  await pressWith(page, ['Control'], 'F12');
+  const faster = await until(async () => (await speed()) === '4×', 2000);
+  await page.evaluate(() => {
+    window.vnEnterAt = undefined;
+    addEventListener('keydown', (e) => { if (e.key === 'Enter' && window.vnEnterAt === undefined) window.vnEnterAt = performance.now(); },
+                     { capture: true });
+  });
   await page.keyboard.press('Enter');
   await narrationShot(page, said, 'Programmet skriver på bildskärmen: NUMRA', 'numra-narration-1.png');
   await play(page, 'snapshot first_guess', pictures, 'numra', 120000);
+  const took = await page.evaluate((prompt) => (window.vnSaidAt[window.vnSaid.indexOf(prompt)] - window.vnEnterAt) / 1000, prompt);
+  console.log(`measured: numra's opening at 4× in the page: ${took.toFixed(2)} s, a quarter of ${(4 * opening).toFixed(3)} s on the headless host's clock`);
+  // Never early. Late by what a busy machine takes, but well short of the
+  // half that 2× could not play in less.
+  check(`numra: Ctrl+F12 twice plays the opening at 4×, a quarter of its ${(4 * opening).toFixed(1)} s (${took.toFixed(2)} s)`,
+        faster && took > 0.95 * opening && took < 1.75 * opening, `speed "${await speed()}"`);
+  await pressWith(page, ['Control'], 'F11');
+  await pressWith(page, ['Control'], 'F11');
+  check('numra: Ctrl+F11 twice brings the normal speed back', await until(async () => (await speed()) === '', 2000),
+        `speed "${await speed()}"`);
   await narrationAt(page, said, 205, 'the first guess');
   await narrationShot(page, said, 'Skriv din gissning, ett tal från 0 till 999, och tryck Enter', 'numra-narration-2.png');
   await narrationButton(page);
@@ -599,10 +624,11 @@ function narrationOf(file) {
 async function watchNarration(page) {
   await page.evaluate(() => {
     window.vnSaid = [];
+    window.vnSaidAt = [];
     const line = document.getElementById('narration');
-    // One record per line set, however many come in one task.
+    // One record per line set, however many come in one task, and when.
     new MutationObserver((records) => {
-      for (const r of records) for (const n of r.addedNodes) window.vnSaid.push(n.textContent);
+      for (const r of records) for (const n of r.addedNodes) window.vnSaid.push(n.textContent), window.vnSaidAt.push(performance.now());
     }).observe(line, { childList: true });
   });
 }
