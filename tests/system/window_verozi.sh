@@ -50,9 +50,12 @@ for _ in $(seq 30); do
   [ "$(differing_pixels blink-0.png settled.png)" -lt 400 ] && break
   mv settled.png blink-0.png
 done
+# The cursor is lit 16/60 s and dark as long. A busy machine slows import
+# down, and samples a whole blink apart would each find it as it was: the
+# pause between them changes, so that they cannot keep step with it.
 blinked=""
-for i in 1 2 3 4 5 6 7 8; do
-  sleep 0.1
+for i in $(seq 16); do
+  sleep "0.$((i % 4 + 1))"
   import -window "$win" "blink-$i.png"
   d="$(differing_pixels blink-0.png "blink-$i.png")"
   [ "$d" != 0 ] && { blinked="$d"; break; }
