@@ -461,21 +461,34 @@ class window_host final : public interactive::interactive_host {
     redraw_ = true;
   }
   void fit_window_to_strip(bool sized_with_strip) {
-    if (sized_with_strip == strip_on_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED))
-      return;
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    const pixel_size size = size_after_strip_toggle(w, h, strip_on_);
+    fit_window_to_strip(sized_with_strip, {w, h});
+  }
+  void fit_window_to_strip(bool sized_with_strip, pixel_size was) {
+    if (sized_with_strip == strip_on_) return;
+    const pixel_size size = size_after_strip_toggle(was.w, was.h, strip_on_);
     SDL_SetWindowSize(window_, size.w, size.h);
   }
 
   // The window comes back at its size from before; a strip turned on or off
-  // in fullscreen changes it as it would have in the window.
+  // in fullscreen changes it as it would have in the window. That size is
+  // kept from before, not read back: just after fullscreen ends the window
+  // may still report the whole display's size for a while.
   void toggle_fullscreen() {
     fullscreen_ = !fullscreen_;
+    if (fullscreen_) {
+      strip_when_windowed_ = strip_on_;
+      maximized_when_windowed_ = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+      SDL_GetWindowSize(window_, &windowed_size_.w, &windowed_size_.h);
+    }
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (fullscreen_) strip_when_windowed_ = strip_on_;
-    else fit_window_to_strip(strip_when_windowed_);
+    if (!fullscreen_ && !maximized_when_windowed_) {
+      if (strip_when_windowed_ == strip_on_)
+        SDL_SetWindowSize(window_, windowed_size_.w, windowed_size_.h);
+      else fit_window_to_strip(strip_when_windowed_, windowed_size_);
+    }
     redraw_ = true;
   }
 
@@ -580,6 +593,8 @@ class window_host final : public interactive::interactive_host {
   double title_notice_until_s_ = 0;
   bool strip_on_ = false;             // the strip of words beside the picture (strip_layout.h)
   bool strip_when_windowed_ = false;  // as it was when fullscreen began
+  bool maximized_when_windowed_ = false;
+  pixel_size windowed_size_{};
   strip_text strip_text_;
   strip_view shown_strip_;
   SDL_AudioDeviceID audio_ = 0;
