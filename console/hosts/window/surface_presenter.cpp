@@ -227,59 +227,89 @@ class surface_presenter final : public presenter {
     return out;
   }
 
+  // One picture line blended across the window's columns, before the
+  // blend between lines: each picture line is read by several window lines
+  // (four at twice the height), so it is blended across once a band.
+  struct across {
+    std::uint64_t red_blue = 0, green = 0;
+    int solid = -1;  // the colour of both picture pixels when they are one
+  };
+
+  // Picture line `line` blended across the window columns that read its
+  // changed pixels or those of the lines beside it (every window line that
+  // reads it reads one of those), into one of two rows taken in turn: the
+  // window lines go down, so the two lines one reads are never in one row.
+  const std::vector<across>& blended(const picture& pic, int line) {
+    const auto slot = static_cast<std::size_t>(line & 1);
+    std::vector<across>& row = across_[slot];
+    if (across_line_[slot] == line) return row;
+    across_line_[slot] = line;
+    row.resize(columns_.size());
+    int from = ega_width, to = 0;
+    for (int l = std::max(line - 1, 0); l <= std::min(line + 1, ega_height - 1); ++l) {
+      const auto& s = spans_[static_cast<std::size_t>(l)];
+      if (s.first >= s.second) continue;
+      from = std::min(from, s.first);
+      to = std::max(to, s.second);
+    }
+    if (from >= to) return row;
+    const auto [x0, x1] = reading(columns_, from, to);
+    const std::uint8_t* in = pic.indices().data() + static_cast<std::size_t>(line) * ega_width;
+    for (int x = x0; x < x1; ++x) {
+      const tap& tx = columns_[static_cast<std::size_t>(x)];
+      const auto a = static_cast<std::size_t>(in[tx.first] & 15);
+      const auto b = static_cast<std::size_t>(in[tx.weight ? tx.first + 1 : tx.first] & 15);
+      const std::uint64_t wl = static_cast<std::uint64_t>(256 - tx.weight),
+                          wr = static_cast<std::uint64_t>(tx.weight);
+      // Red and blue side by side in one word, each with 32 bits to itself,
+      // green beside them: the same sums as channel by channel.
+      row[static_cast<std::size_t>(x)] = {red_blue_[a] * wl + red_blue_[b] * wr,
+                                          green_[a] * wl + green_[b] * wr,
+                                          a == b ? static_cast<int>(a) : -1};
+    }
+    return row;
+  }
+
   // The window pixels that read picture area `from` in the fitted picture
   // `r`, computed into `target`; where they are, in the window. With
-  // `changed_only`, a window pixel none of whose four picture pixels differs
-  // from the picture shown before keeps what it has.
+  // `changed_only`, a window line none of whose picture lines changed keeps
+  // what it has, and in the others only the columns that read a changed
+  // pixel are computed.
   SDL_Rect scale(const picture& pic, SDL_Surface* target, const pixel_rect& r,
                  const picture_area& from, bool changed_only) {
     const auto [x0, x1] = reading(columns_, from.left, from.right);
     const auto [y0, y1] = reading(lines_, from.top, from.bottom);
     if (x0 >= x1 || y0 >= y1) return {};
-    const std::uint8_t* in = pic.indices().data();
+    across_line_ = {-1, -1};
     for (int y = y0; y < y1; ++y) {
       const tap& ty = lines_[static_cast<std::size_t>(y)];
-      const std::uint8_t* row0 = in + static_cast<std::size_t>(ty.first) * ega_width;
-      const std::uint8_t* row1 = ty.weight ? row0 + ega_width : row0;
+      const int line0 = ty.first, line1 = ty.weight ? ty.first + 1 : ty.first;
       // Only the window pixels that read a changed pixel of these lines.
-      const auto& s0 = spans_[static_cast<std::size_t>(ty.first)];
-      const auto& s1 = spans_[static_cast<std::size_t>(ty.weight ? ty.first + 1 : ty.first)];
+      const auto& s0 = spans_[static_cast<std::size_t>(line0)];
+      const auto& s1 = spans_[static_cast<std::size_t>(line1)];
       const bool e0 = s0.first >= s0.second, e1 = s1.first >= s1.second;
       if (e0 && e1) continue;
       const int changed_left = e0 ? s1.first : e1 ? s0.first : std::min(s0.first, s1.first);
       const int changed_right = e0 ? s1.second : e1 ? s0.second : std::max(s0.second, s1.second);
-      const auto [row_x0, row_x1] = reading(columns_, changed_left, changed_right);
+      const auto [row_x0, row_x1] =
+          changed_only ? reading(columns_, changed_left, changed_right) : std::pair{x0, x1};
+      const std::vector<across>& top = blended(pic, line0);
+      const std::vector<across>& bottom = blended(pic, line1);
       auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
                                             (r.y + y) * target->pitch) +
                   r.x;
-      const std::uint8_t* was0 = shown_.data() + (row0 - in);
-      const std::uint8_t* was1 = shown_.data() + (row1 - in);
+      const std::uint64_t wt = static_cast<std::uint64_t>(256 - ty.weight),
+                          wb = static_cast<std::uint64_t>(ty.weight);
+      constexpr std::uint64_t half = std::uint64_t{1} << 15 | std::uint64_t{1} << 47;
       for (int x = row_x0; x < row_x1; ++x) {
-        const tap& tx = columns_[static_cast<std::size_t>(x)];
-        const int xb = tx.weight ? tx.first + 1 : tx.first;
-        if (changed_only && row0[tx.first] == was0[tx.first] && row0[xb] == was0[xb] &&
-            row1[tx.first] == was1[tx.first] && row1[xb] == was1[xb])
-          continue;
-        const int a = row0[tx.first] & 15, b = row0[xb] & 15, c = row1[tx.first] & 15,
-                  d = row1[xb] & 15;
-        if (a == b && a == c && a == d) {
-          out[x] = solid_[static_cast<std::size_t>(a)];
+        const across& t = top[static_cast<std::size_t>(x)];
+        const across& b = bottom[static_cast<std::size_t>(x)];
+        if (t.solid >= 0 && t.solid == b.solid) {
+          out[x] = solid_[static_cast<std::size_t>(t.solid)];
           continue;
         }
-        // Red and blue side by side in one word, each with 32 bits to
-        // itself, green beside them: the same sums as channel by channel.
-        const std::uint64_t wl = static_cast<std::uint64_t>(256 - tx.weight),
-                            wr = static_cast<std::uint64_t>(tx.weight),
-                            wt = static_cast<std::uint64_t>(256 - ty.weight),
-                            wb = static_cast<std::uint64_t>(ty.weight);
-        const auto blend = [&](const std::array<std::uint64_t, 16>& lanes) {
-          const std::uint64_t top =
-              lanes[static_cast<std::size_t>(a)] * wl + lanes[static_cast<std::size_t>(b)] * wr;
-          const std::uint64_t bottom =
-              lanes[static_cast<std::size_t>(c)] * wl + lanes[static_cast<std::size_t>(d)] * wr;
-          return top * wt + bottom * wb + (std::uint64_t{1} << 15 | std::uint64_t{1} << 47);
-        };
-        const std::uint64_t rb = blend(red_blue_), g = blend(green_);
+        const std::uint64_t rb = t.red_blue * wt + b.red_blue * wb + half,
+                            g = t.green * wt + b.green * wb + half;
         out[x] = pixel(static_cast<int>(rb >> 16 & 255), static_cast<int>(g >> 16 & 255),
                        static_cast<int>(rb >> 48 & 255));
       }
@@ -292,6 +322,8 @@ class surface_presenter final : public presenter {
   std::vector<std::pair<int, int>> spans_;  // per picture line: its changed columns
   SDL_Surface* staging_ = nullptr;          // only for windows of other than 32 bits a pixel
   std::vector<tap> columns_, lines_;
+  std::array<std::vector<across>, 2> across_;  // two picture lines blended across
+  std::array<int, 2> across_line_{-1, -1};     // which, for this band
   int table_w_ = 0, table_h_ = 0;
   std::array<std::array<int, 3>, 16> rgb_{};
   std::array<Uint32, 16> solid_{};                      // the 16 colours as window pixels
