@@ -722,6 +722,19 @@ async function downloadedFile(folder, name) {
   return fs.existsSync(file) ? file : null;
 }
 
+// A page in a browser context of its own whose downloads land in a fresh
+// folder, started and with the keyboard on its screen.
+async function pageWithDownloads(browser, url) {
+  const downloads = fs.mkdtempSync(path.join(out, 'downloads-'));
+  const context = await browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: downloads } });
+  const page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 800 });
+  await page.goto(url);
+  await firstScreenSeconds(page);
+  await page.focus('#screen');
+  return { downloads, context, page };
+}
+
 // Slower and faster by key and by button, each step shown beside the
 // screen; then at 2× a recording of verozi's menu, with a pause inside it,
 // downloaded as a GIF: each picture stands for its time on the program's
@@ -729,13 +742,7 @@ async function downloadedFile(folder, name) {
 // byte the one the desktop's recorder writes for a run with the same keys at
 // the same moments of the program's clock.
 async function teachingRecording(browser, base) {
-  const downloads = fs.mkdtempSync(path.join(out, 'downloads-'));
-  const context = await browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: downloads } });
-  const page = await context.newPage();
-  await page.setViewport({ width: 1024, height: 800 });
-  await page.goto(`${base}/verozi.html?clock=10:00:00`);
-  await firstScreenSeconds(page);
-  await page.focus('#screen');
+  const { downloads, context, page } = await pageWithDownloads(browser, `${base}/verozi.html?clock=10:00:00`);
   const state = () => page.$eval('#controls-state', (e) => e.textContent);
   const focused = () => page.evaluate(() => document.activeElement.id);
 
@@ -841,13 +848,7 @@ async function teachingSteps(browser, base) {
   check('teaching: the headless host has a second frame 48 ms after the first', Boolean(next));
   if (!next) return;
 
-  const downloads = fs.mkdtempSync(path.join(out, 'downloads-'));
-  const context = await browser.createBrowserContext({ downloadBehavior: { policy: 'allow', downloadPath: downloads } });
-  const page = await context.newPage();
-  await page.setViewport({ width: 1024, height: 800 });
-  await page.goto(`${base}/numra.html?clock=09:30:00`);
-  await firstScreenSeconds(page);
-  await page.focus('#screen');
+  const { downloads, context, page } = await pageWithDownloads(browser, `${base}/numra.html?clock=09:30:00`);
   const intro = await showing(page, path.join(pictures, 'introduction.png'), 10000);
   await page.keyboard.press('Pause');
   const stepEnabled = await page.$eval('#step', (b) => !b.disabled);
