@@ -431,6 +431,7 @@ var Module; // read by the program's loader (verozi.js, numra.js)
     let state = '', notice = '', noticeTimer = null;
     const show = () => {
       line.textContent = [state, notice].filter((t) => t).join(' · ');
+      line.title = line.textContent;
       if (recordButton) recordButton.textContent = state.includes('spelar in') ? 'Sluta spela in' : 'Spela in';
     };
     const control = (what) => () => {

@@ -774,9 +774,16 @@ async function teachingRecording(browser, base) {
     window.addEventListener('keydown', (e) => note(e.key), true);
     window.addEventListener('click', (e) => note(e.target.id), true);
   });
+  // The bar and the picture stay where they are whatever the line says.
+  const layout = () => page.evaluate(() => {
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    return `bar ${document.querySelector('header').clientHeight}, picture ${screen.width} x ${screen.height} at ${screen.top}`;
+  });
+  const atRest = await layout();
   await pressWith(page, ['Control', 'Shift'], 'F5');
   await until(async () => (await state()) === '2×, spelar in verozi-001.gif', 2000);
   const recording = await state();
+  const whileRecording = await layout();
   const stopLabel = await page.$eval('#record', (e) => e.textContent);
   await pause(600);
   await page.keyboard.press('F2');
@@ -795,6 +802,9 @@ async function teachingRecording(browser, base) {
   const gif = await downloadedFile(downloads, 'verozi-001.gif');
   await until(async () => (await state()).includes('sparad som'), 2000);
   const saved = await state();
+  const afterSaved = await layout();
+  check('teaching: the bar and the picture keep their place and size as a recording starts and is saved',
+        whileRecording === atRest && afterSaved === atRest, `${atRest}; ${whileRecording}; ${afterSaved}`);
   await page.screenshot({ path: path.join(out, 'teaching-verozi-saved.png') });
   check(`teaching: the recording is downloaded as verozi-001.gif and said saved (${gif})`,
         gif !== null && saved === '2× · sparad som verozi-001.gif', `${saved}; ${fs.readdirSync(downloads).join(' ')}`);
