@@ -9,6 +9,7 @@
 #include <optional>
 #include <system_error>
 
+#include "command_options.h"
 #include "console/cp437.h"
 #include "console/failure.h"
 #include "export_header.h"
@@ -36,10 +37,6 @@ const char* const conversion_usage =
     "             skriv listfilen NAMN som CSV, TSV eller KVTML\n";
 
 namespace {
-
-struct usage_error {
-  std::string text;
-};
 
 struct options {
   std::optional<std::string> import_file;
@@ -102,36 +99,32 @@ char parse_separator(const std::string& text) {
 
 options parse_options(const std::vector<std::string>& args) {
   options o;
-  auto value = [&](std::size_t& i) -> const std::string& {
-    if (i + 1 >= args.size()) throw usage_error{args[i] + " saknar sitt värde"};
-    return args[++i];
-  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--import") {
-      o.import_file = value(i);
+      o.import_file = option_value(args, i);
     } else if (a == "--export") {
-      o.export_name = value(i);
-      o.export_file = value(i);
+      o.export_name = option_value(args, i);
+      o.export_file = option_value(args, i);
     } else if (a == "--to") {
-      o.to = value(i);
+      o.to = option_value(args, i);
     } else if (a == "--format") {
-      o.chosen_format = format_named(value(i));
+      o.chosen_format = format_named(option_value(args, i));
       if (!o.chosen_format) throw usage_error{"--format tar csv, tsv eller kvtml"};
     } else if (a == "--columns") {
-      o.columns = parse_columns(value(i));
+      o.columns = parse_columns(option_value(args, i));
     } else if (a == "--lesson") {
-      o.lesson = value(i);
+      o.lesson = option_value(args, i);
     } else if (a == "--header" || a == "--no-header") {
       if (o.header && *o.header != (a == "--header"))
         throw usage_error{"--header och --no-header går inte ihop"};
       o.header = a == "--header";
     } else if (a == "--encoding") {
-      o.encoding = encoding_named(value(i));
+      o.encoding = encoding_named(option_value(args, i));
       if (!o.encoding)
         throw usage_error{"--encoding tar utf-8, utf-16, windows-1252, cp850 eller cp437"};
     } else if (a == "--separator") {
-      o.separator = parse_separator(value(i));
+      o.separator = parse_separator(option_value(args, i));
     } else if (a == "--capitals") {
       o.capitals = true;
     } else if (a == "--force") {

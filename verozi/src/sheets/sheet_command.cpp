@@ -6,6 +6,7 @@
 #include <optional>
 #include <random>
 
+#include "command_options.h"
 #include "console/cp437.h"
 #include "console/failure.h"
 #include "console/system_time.h"
@@ -24,10 +25,6 @@ const char* const sheet_usage =
     "             fel (--mistakes), till skrivaren eller till en PDF- eller textfil\n";
 
 namespace {
-
-struct usage_error {
-  std::string text;
-};
 
 enum class output { printer, pdf, text };
 
@@ -70,15 +67,11 @@ output output_of(const std::string& name) {
 options parse_options(const std::vector<std::string>& args) {
   options o;
   bool have_list = false, key = false, mistakes = false;
-  auto value = [&](std::size_t& i) -> const std::string& {
-    if (i + 1 >= args.size()) throw usage_error{args[i] + " saknar sitt värde"};
-    return args[++i];
-  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--sheet") {
       if (have_list) throw usage_error{"--sheet tar en lista"};
-      o.list = value(i);
+      o.list = option_value(args, i);
       have_list = true;
     } else if (a == "--key") {
       key = true;
@@ -87,16 +80,16 @@ options parse_options(const std::vector<std::string>& args) {
     } else if (a == "--reverse") {
       o.reverse = true;
     } else if (a == "--count") {
-      const auto n = number_in(value(i), 1, max_pairs);
+      const auto n = number_in(option_value(args, i), 1, max_pairs);
       if (!n) throw usage_error{"--count vill ha ett antal från 1 till 200"};
       o.count = static_cast<int>(*n);
     } else if (a == "--seed") {
-      o.seed = number_in(value(i), 0, largest_seed);
+      o.seed = number_in(option_value(args, i), 0, largest_seed);
       if (!o.seed) throw usage_error{"--seed vill ha ett heltal från 0 till 4294967295"};
     } else if (a == "--title") {
-      o.title = value(i);
+      o.title = option_value(args, i);
     } else if (a == "--to") {
-      o.to = value(i);
+      o.to = option_value(args, i);
       o.where = output_of(*o.to);
     } else if (a == "--force") {
       o.force = true;
