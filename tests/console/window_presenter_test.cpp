@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/picture.h"
+#include "window/bilinear.h"
 #include "window/presenter.h"
 
 namespace {
@@ -99,6 +100,60 @@ TEST(surface_presenter, a_changed_band_looks_as_the_whole_picture_redrawn) {
     }
     SDL_DestroyWindow(banded);
     SDL_DestroyWindow(whole);
+  }
+}
+
+// The whole window against each pixel's blend computed the plain way, channel
+// by channel from the four picture pixels around its centre: the pixels the
+// window has always shown, at the start size and at two others.
+TEST(surface_presenter, every_window_pixel_is_the_rounded_blend_of_the_four_around_it) {
+  sdl_video video;
+  ASSERT_TRUE(video.ok) << SDL_GetError();
+  for (const auto& [w, h] : {std::pair{933, 700}, std::pair{800, 600}, std::pair{1280, 960}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    SDL_Window* window = SDL_CreateWindow("whole", 0, 0, w, h, 0);
+    ASSERT_TRUE(window) << SDL_GetError();
+    {
+      auto p = console::window::make_surface_presenter(window);
+      console::screen_model s = striped();
+      console::picture pic;
+      ASSERT_TRUE(p->show(pic, pic.draw(s, true), true, {}));
+      const SDL_PixelFormat* f = SDL_GetWindowSurface(window)->format;
+      const auto got = window_pixels(window);
+      const auto columns = console::window::bilinear::taps(w, 640);
+      const auto lines = console::window::bilinear::taps(h, 350);
+      const auto channel = [](std::uint8_t index, int shift) {
+        return static_cast<int>(console::palette_rgb[index & 15u] >> shift & 255);
+      };
+      int wrong = 0;
+      for (int y = 0; y < h && wrong < 10; ++y) {
+        const auto& ty = lines[static_cast<std::size_t>(y)];
+        const std::uint8_t* l0 = pic.indices().data() + ty.first * 640;
+        const std::uint8_t* l1 = l0 + (ty.weight ? 640 : 0);
+        for (int x = 0; x < w && wrong < 10; ++x) {
+          const auto& tx = columns[static_cast<std::size_t>(x)];
+          const int x1 = tx.weight ? tx.first + 1 : tx.first;
+          std::uint32_t want = f->Amask;
+          for (const auto& [from, to] :
+               {std::pair{16, f->Rshift}, std::pair{8, f->Gshift}, std::pair{0, f->Bshift}}) {
+            const int top =
+                channel(l0[tx.first], from) * (256 - tx.weight) + channel(l0[x1], from) * tx.weight;
+            const int bottom =
+                channel(l1[tx.first], from) * (256 - tx.weight) + channel(l1[x1], from) * tx.weight;
+            want |= static_cast<std::uint32_t>(
+                        (top * (256 - ty.weight) + bottom * ty.weight + 32768) >> 16)
+                    << to;
+          }
+          const std::uint32_t have = got[static_cast<std::size_t>(y * w + x)];
+          if (have != want) {
+            ++wrong;
+            ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << have << " for " << want;
+          }
+        }
+      }
+      EXPECT_EQ(0, wrong);
+    }
+    SDL_DestroyWindow(window);
   }
 }
 

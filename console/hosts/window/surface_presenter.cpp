@@ -15,49 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "window/bilinear.h"
 #include "window/presenter.h"
 #include "window/strip_drawing.h"
 
 namespace console::window {
 namespace {
-
-// Where one window column (or line) takes its colour from: the picture
-// column (line) left of (above) its centre, and the weight 0..256 of the
-// next one.
-struct tap {
-  int first = 0;
-  int weight = 0;
-};
-
-// Centres map to centres: window pixel i of n shows picture position
-// (i + 0.5) * size / n - 0.5, held inside the picture at its edges.
-std::vector<tap> taps(int n, int size) {
-  std::vector<tap> t(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    // In 1/256ths of a picture pixel, exactly: ((2i + 1) * size - n) / (2n).
-    const long long pos = ((2LL * i + 1) * size - n) * 256 / (2LL * n);
-    tap& k = t[static_cast<std::size_t>(i)];
-    if (pos <= 0) {
-      k = {0, 0};
-    } else if (pos >= 256LL * (size - 1)) {
-      k = {size - 1, 0};
-    } else {
-      k.first = static_cast<int>(pos / 256);
-      k.weight = static_cast<int>(pos % 256);
-    }
-  }
-  return t;
-}
-
-// The window pixels [lo, hi) of a row of taps that read picture pixels
-// [from, to): a tap reads its first pixel and, with a weight, the next. Taps
-// go up with the window pixels, so both ends are found by halving.
-std::pair<int, int> reading(const std::vector<tap>& t, int from, int to) {
-  const auto lo = std::partition_point(
-      t.begin(), t.end(), [&](const tap& k) { return (k.weight ? k.first + 1 : k.first) < from; });
-  const auto hi = std::partition_point(lo, t.end(), [&](const tap& k) { return k.first < to; });
-  return {static_cast<int>(lo - t.begin()), static_cast<int>(hi - t.begin())};
-}
 
 class surface_presenter final : public presenter {
  public:
@@ -135,24 +98,26 @@ class surface_presenter final : public presenter {
   void prepare(SDL_Surface* target, const pixel_rect& r) {
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
     if (r.w != table_w_ || r.h != table_h_) {
-      columns_ = taps(r.w, ega_width);
-      lines_ = taps(r.h, ega_height);
+      const auto column_taps = bilinear::taps(r.w, ega_width);
+      columns_ = bilinear::columns(column_taps);
+      column_reach_ = bilinear::reach(column_taps, ega_width);
+      lines_ = bilinear::taps(r.h, ega_height);
+      line_reach_ = bilinear::reach(lines_, ega_height);
       table_w_ = r.w;
       table_h_ = r.h;
     }
     const SDL_PixelFormat* f = target->format;
-    for (std::size_t c = 0; c < rgb_.size(); ++c)
-      rgb_[c] = {static_cast<int>((palette_rgb[c] >> 16) & 255),
-                 static_cast<int>((palette_rgb[c] >> 8) & 255),
-                 static_cast<int>(palette_rgb[c] & 255)};
-    shifts_ = {f->Rshift, f->Gshift, f->Bshift};
-    alpha_ = f->Amask;
-    for (std::size_t c = 0; c < solid_.size(); ++c) {
-      solid_[c] = pixel(rgb_[c][0], rgb_[c][1], rgb_[c][2]);
-      red_blue_[c] = static_cast<std::uint64_t>(rgb_[c][0]) | static_cast<std::uint64_t>(rgb_[c][2])
-                                                                  << 32;
-      green_[c] = static_cast<std::uint64_t>(rgb_[c][1]);
-    }
+    std::array<std::array<int, 3>, 16> rgb{};
+    for (std::size_t c = 0; c < rgb.size(); ++c)
+      rgb[c] = {static_cast<int>((palette_rgb[c] >> 16) & 255),
+                static_cast<int>((palette_rgb[c] >> 8) & 255),
+                static_cast<int>(palette_rgb[c] & 255)};
+    layout_ = {f->Rshift, f->Gshift, f->Bshift, f->Amask};
+    packed_ = bilinear::pack(rgb);
+    for (std::size_t c = 0; c < solid_.size(); ++c)
+      solid_[c] = layout_.alpha | static_cast<Uint32>(rgb[c][0]) << layout_.red_shift |
+                  static_cast<Uint32>(rgb[c][1]) << layout_.green_shift |
+                  static_cast<Uint32>(rgb[c][2]) << layout_.blue_shift;
   }
 
   // The strip's boxes, black where their text is not, each image scaled into
@@ -189,11 +154,6 @@ class surface_presenter final : public presenter {
     return true;
   }
 
-  Uint32 pixel(int r, int g, int b) const {
-    return alpha_ | static_cast<Uint32>(r) << shifts_[0] | static_cast<Uint32>(g) << shifts_[1] |
-           static_cast<Uint32>(b) << shifts_[2];
-  }
-
   // The picture as this presenter last showed it, to tell the bands of a
   // change apart.
   void remember(const picture& pic, const picture_area& area) {
@@ -227,21 +187,15 @@ class surface_presenter final : public presenter {
     return out;
   }
 
-  // One picture line blended across the window's columns, before the
-  // blend between lines: each picture line is read by several window lines
-  // (four at twice the height), so it is blended across once a band.
-  struct across {
-    std::uint64_t red_blue = 0, green = 0;
-    int solid = -1;  // the colour of both picture pixels when they are one
-  };
-
   // Picture line `line` blended across the window columns that read its
   // changed pixels or those of the lines beside it (every window line that
   // reads it reads one of those), into one of two rows taken in turn: the
   // window lines go down, so the two lines one reads are never in one row.
-  const std::vector<across>& blended(const picture& pic, int line) {
+  // Each picture line is read by several window lines (four at twice the
+  // height), so it is blended across once a band.
+  const bilinear::row& blended(const picture& pic, int line) {
     const auto slot = static_cast<std::size_t>(line & 1);
-    std::vector<across>& row = across_[slot];
+    bilinear::row& row = across_[slot];
     if (across_line_[slot] == line) return row;
     across_line_[slot] = line;
     row.resize(columns_.size());
@@ -253,20 +207,9 @@ class surface_presenter final : public presenter {
       to = std::max(to, s.second);
     }
     if (from >= to) return row;
-    const auto [x0, x1] = reading(columns_, from, to);
-    const std::uint8_t* in = pic.indices().data() + static_cast<std::size_t>(line) * ega_width;
-    for (int x = x0; x < x1; ++x) {
-      const tap& tx = columns_[static_cast<std::size_t>(x)];
-      const auto a = static_cast<std::size_t>(in[tx.first] & 15);
-      const auto b = static_cast<std::size_t>(in[tx.weight ? tx.first + 1 : tx.first] & 15);
-      const std::uint64_t wl = static_cast<std::uint64_t>(256 - tx.weight),
-                          wr = static_cast<std::uint64_t>(tx.weight);
-      // Red and blue side by side in one word, each with 32 bits to itself,
-      // green beside them: the same sums as channel by channel.
-      row[static_cast<std::size_t>(x)] = {red_blue_[a] * wl + red_blue_[b] * wr,
-                                          green_[a] * wl + green_[b] * wr,
-                                          a == b ? static_cast<int>(a) : -1};
-    }
+    const auto [x0, x1] = column_reach_.reading(from, to);
+    bilinear::across(pic.indices().data() + static_cast<std::size_t>(line) * ega_width, columns_,
+                     packed_, x0, x1, row);
     return row;
   }
 
@@ -277,12 +220,12 @@ class surface_presenter final : public presenter {
   // pixel are computed.
   SDL_Rect scale(const picture& pic, SDL_Surface* target, const pixel_rect& r,
                  const picture_area& from, bool changed_only) {
-    const auto [x0, x1] = reading(columns_, from.left, from.right);
-    const auto [y0, y1] = reading(lines_, from.top, from.bottom);
+    const auto [x0, x1] = column_reach_.reading(from.left, from.right);
+    const auto [y0, y1] = line_reach_.reading(from.top, from.bottom);
     if (x0 >= x1 || y0 >= y1) return {};
     across_line_ = {-1, -1};
     for (int y = y0; y < y1; ++y) {
-      const tap& ty = lines_[static_cast<std::size_t>(y)];
+      const bilinear::tap& ty = lines_[static_cast<std::size_t>(y)];
       const int line0 = ty.first, line1 = ty.weight ? ty.first + 1 : ty.first;
       // Only the window pixels that read a changed pixel of these lines.
       const auto& s0 = spans_[static_cast<std::size_t>(line0)];
@@ -292,27 +235,13 @@ class surface_presenter final : public presenter {
       const int changed_left = e0 ? s1.first : e1 ? s0.first : std::min(s0.first, s1.first);
       const int changed_right = e0 ? s1.second : e1 ? s0.second : std::max(s0.second, s1.second);
       const auto [row_x0, row_x1] =
-          changed_only ? reading(columns_, changed_left, changed_right) : std::pair{x0, x1};
-      const std::vector<across>& top = blended(pic, line0);
-      const std::vector<across>& bottom = blended(pic, line1);
+          changed_only ? column_reach_.reading(changed_left, changed_right) : std::pair{x0, x1};
+      const bilinear::row& top = blended(pic, line0);
+      const bilinear::row& bottom = blended(pic, line1);
       auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) +
                                             (r.y + y) * target->pitch) +
                   r.x;
-      const std::uint64_t wt = static_cast<std::uint64_t>(256 - ty.weight),
-                          wb = static_cast<std::uint64_t>(ty.weight);
-      constexpr std::uint64_t half = std::uint64_t{1} << 15 | std::uint64_t{1} << 47;
-      for (int x = row_x0; x < row_x1; ++x) {
-        const across& t = top[static_cast<std::size_t>(x)];
-        const across& b = bottom[static_cast<std::size_t>(x)];
-        if (t.solid >= 0 && t.solid == b.solid) {
-          out[x] = solid_[static_cast<std::size_t>(t.solid)];
-          continue;
-        }
-        const std::uint64_t rb = t.red_blue * wt + b.red_blue * wb + half,
-                            g = t.green * wt + b.green * wb + half;
-        out[x] = pixel(static_cast<int>(rb >> 16 & 255), static_cast<int>(g >> 16 & 255),
-                       static_cast<int>(rb >> 48 & 255));
-      }
+      bilinear::down(top, bottom, ty.weight, row_x0, row_x1, layout_, out);
     }
     return {r.x + x0, r.y + y0, x1 - x0, y1 - y0};
   }
@@ -321,15 +250,15 @@ class surface_presenter final : public presenter {
   std::vector<std::uint8_t> shown_;
   std::vector<std::pair<int, int>> spans_;  // per picture line: its changed columns
   SDL_Surface* staging_ = nullptr;          // only for windows of other than 32 bits a pixel
-  std::vector<tap> columns_, lines_;
-  std::array<std::vector<across>, 2> across_;  // two picture lines blended across
-  std::array<int, 2> across_line_{-1, -1};     // which, for this band
+  bilinear::columns columns_;
+  bilinear::reach column_reach_, line_reach_;
+  std::vector<bilinear::tap> lines_;
+  std::array<bilinear::row, 2> across_;     // two picture lines blended across
+  std::array<int, 2> across_line_{-1, -1};  // which, for this band
   int table_w_ = 0, table_h_ = 0;
-  std::array<std::array<int, 3>, 16> rgb_{};
-  std::array<Uint32, 16> solid_{};                      // the 16 colours as window pixels
-  std::array<std::uint64_t, 16> red_blue_{}, green_{};  // their channels for blending
-  std::array<int, 3> shifts_{};
-  Uint32 alpha_ = 0;
+  bilinear::pixel_layout layout_;
+  bilinear::packed_palette packed_{};  // the 16 colours' channels for blending
+  std::array<Uint32, 16> solid_{};     // the 16 colours as window pixels
   // The window's pixels that the last whole frame went into, to send only
   // changes while they stay.
   SDL_Surface* shown_surface_ = nullptr;
