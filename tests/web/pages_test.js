@@ -1342,33 +1342,65 @@ async function offlineAndBack(browser) {
 
 // A browser whose profile lies on a small tmpfs, filled up: a save that the
 // storage cannot take is a failed save on verozi's screen, as on the headless
-// host whose folder is on the same full tmpfs, and the list stays unsaved.
+// host whose folder is on a full tmpfs of its own, and the list stays unsaved.
+// The browser frees room on its disk by itself now and then (its store's own
+// files), so that disk is filled again just before the save's last key.
 async function fullStorage(base) {
-  const disk = fs.mkdtempSync('/tmp/verozi-full-');
+  const disk = fs.mkdtempSync('/tmp/verozi-full-'), hostDisk = fs.mkdtempSync('/tmp/verozi-full-host-');
+  const mounted = [];
   try {
-    execFileSync('mount', ['-t', 'tmpfs', '-o', 'size=40m', 'tmpfs', disk], { stdio: 'ignore' });
+    for (const [where, size] of [[disk, '40m'], [hostDisk, '4m']]) {
+      execFileSync('mount', ['-t', 'tmpfs', '-o', `size=${size}`, 'tmpfs', where], { stdio: 'ignore' });
+      mounted.push(where);
+    }
   } catch (e) {
     console.log('web pages: a tmpfs cannot be mounted here (it takes root); the full storage is left out');
+    for (const where of mounted) execFileSync('umount', [where]);
     fs.rmdirSync(disk);
+    fs.rmdirSync(hostDisk);
     return;
   }
   let browser;
   try {
-    const folder = exampleFolder('full-', disk);
+    const folder = exampleFolder('full-', hostDisk);
     const roomy = exampleFolder('roomy-');
     const edit = 'F2 Enter "svenska-engelska.txt" Enter F6 "mus" Enter "mouse" Enter "n" Esc';
-    const save = `F2 Down Enter ${erase(20)} "full.txt" Enter`;
-    const refused = `${edit} ${save} snapshot full_refused Enter F2 Up Enter snapshot full_guard "n"`;
-    const saved = `${edit} ${save} snapshot full_saved`;
+    const name = `F2 Down Enter ${erase(20)} "full.txt"`;
+    const refusedRest = 'snapshot full_refused Enter F2 Up Enter snapshot full_guard "n"';
+    const saved = `${edit} ${name} Enter snapshot full_saved`;
     const savedPictures = headless(process.env.VEROZI, roomy, saved, clock);
+    fillUp(hostDisk);
+    // Its pictures go where there is room.
+    const refusedPictures = headless(process.env.VEROZI, folder, `${edit} ${name} Enter ${refusedRest}`, clock,
+                                     fs.mkdtempSync(path.join(out, 'full-')));
     browser = await puppeteer.launch({
       executablePath: '/usr/bin/chromium', headless: true, userDataDir: path.join(disk, 'profile'),
       args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
     });
     const page = await openVerozi(browser.defaultBrowserContext(), base);
     await until(async () => Object.keys(await storedLists(page)).length === 4);
-    const filler = path.join(disk, 'filler');
-    const fd = fs.openSync(filler, 'w');
+    await play(page, `${edit} ${name}`, refusedPictures, 'full storage');
+    fillUp(disk);
+    await play(page, `Enter ${refusedRest}`, refusedPictures, 'full storage');
+    check('full storage: the list refused is not in the storage', !('FULL.TXT' in (await storedLists(page).catch(() => ({})))));
+    fs.rmSync(path.join(disk, 'filler'));
+    await play(page, `${name} Enter snapshot full_saved`, savedPictures, 'full storage with room again');
+    const stored = await storedLists(page);
+    check('full storage: with room again the list is saved as the headless host saves it',
+          stored['FULL.TXT'] === fs.readFileSync(path.join(roomy, 'FULL.TXT'), 'latin1'), Object.keys(stored).join(' '));
+  } finally {
+    if (browser) await browser.close();
+    for (const where of mounted) execFileSync('umount', [where]);
+    fs.rmdirSync(disk);
+    fs.rmdirSync(hostDisk);
+  }
+}
+
+// Fills the disk of `dir` to its last byte, in a file "filler" there (kept
+// growing when it is there already).
+function fillUp(dir) {
+  const fd = fs.openSync(path.join(dir, 'filler'), 'a');
+  try {
     for (const size of [1 << 20, 1 << 12, 1]) {
       const block = Buffer.alloc(size);
       try {
@@ -1377,20 +1409,8 @@ async function fullStorage(base) {
         // ENOSPC: on to smaller blocks.
       }
     }
-    fs.closeSync(fd);
-    // Its pictures go where there is room.
-    const refusedPictures = headless(process.env.VEROZI, folder, refused, clock, fs.mkdtempSync(path.join(out, 'full-')));
-    await play(page, refused, refusedPictures, 'full storage');
-    check('full storage: the list refused is not in the storage', !('FULL.TXT' in (await storedLists(page).catch(() => ({})))));
-    fs.rmSync(filler);
-    await play(page, save + ' snapshot full_saved', savedPictures, 'full storage with room again');
-    const stored = await storedLists(page);
-    check('full storage: with room again the list is saved as the headless host saves it',
-          stored['FULL.TXT'] === fs.readFileSync(path.join(roomy, 'FULL.TXT'), 'latin1'), Object.keys(stored).join(' '));
   } finally {
-    if (browser) await browser.close();
-    execFileSync('umount', [disk]);
-    fs.rmdirSync(disk);
+    fs.closeSync(fd);
   }
 }
 
