@@ -3,6 +3,10 @@
 // of Chromium's whole process tree from /proc, while numra animates its
 // opening and while it waits at its first prompt with the cursor blinking.
 // Prints each figure as a percentage of one core and its ratio to the goal.
+// Then, in the same browser, what it spends on a page of its own with a bare
+// 640 x 350 canvas of the same size on the screen: left alone, and changed
+// (an 8 x 14 cell) as many times a second as numra's page put a picture in
+// each measurement, so that the browser's own share of each figure shows.
 // Environment: SITE_DIR (the browser build's site folder); SECONDS_EACH
 // (default 20).
 'use strict';
@@ -52,14 +56,63 @@ function treeCpuSeconds(root) {
   return total;
 }
 
-async function measure(root, what) {
-  const c0 = treeCpuSeconds(root), t0 = Date.now();
+// The CPU share of the browser over `seconds`, and how many pictures the
+// page put on its canvas a second meanwhile.
+async function measure(root, page) {
+  const puts = () => page.evaluate(() => window.vnPuts);
+  const p0 = await puts(), c0 = treeCpuSeconds(root), t0 = Date.now();
   await new Promise((r) => setTimeout(r, seconds * 1000));
-  const c1 = treeCpuSeconds(root), wall = (Date.now() - t0) / 1000;
-  const percent = (100 * (c1 - c0)) / wall;
-  console.log(`numra's page ${what}: ${percent.toFixed(2)} % of one core for all the browser's processes ` +
-              `(${((c1 - c0) * 1000).toFixed(0)} ms of CPU in ${wall.toFixed(1)} s), ` +
-              `${(percent / goals[what]).toFixed(2)} times the goal of ${goals[what]} %`);
+  const c1 = treeCpuSeconds(root), wall = (Date.now() - t0) / 1000, p1 = await puts();
+  return { percent: (100 * (c1 - c0)) / wall, ms: (c1 - c0) * 1000, wall, rate: (p1 - p0) / wall };
+}
+
+async function measureNumra(root, page, what) {
+  const m = await measure(root, page);
+  console.log(`numra's page ${what}: ${m.percent.toFixed(2)} % of one core for all the browser's processes ` +
+              `(${m.ms.toFixed(0)} ms of CPU in ${m.wall.toFixed(1)} s, ${m.rate.toFixed(1)} pictures a second), ` +
+              `${(m.percent / goals[what]).toFixed(2)} times the goal of ${goals[what]} %`);
+  return m.rate;
+}
+
+// Counts the pictures put on any canvas of the page.
+function countPuts() {
+  window.vnPuts = 0;
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    ++window.vnPuts;
+    return put.apply(this, args);
+  };
+}
+
+// A canvas as large on the screen as numra's, changed `rate` times a second.
+function bareCanvas(rate) {
+  return `<!doctype html><body style="margin:0;background:#000">
+<canvas id=c width=640 height=350 style="width:933px;height:700px;image-rendering:pixelated"></canvas>
+<script>
+const c = document.getElementById('c').getContext('2d', { alpha: false });
+c.fillStyle = '#0000aa';
+c.fillRect(0, 0, 640, 350);
+const cell = c.createImageData(8, 14);
+let n = 0;
+window.vnPuts = 0;
+if (${rate} > 0) setInterval(() => {
+  for (let i = 0; i < cell.data.length; i += 4) { cell.data[i] = (n & 1) * 255; cell.data[i + 3] = 255; }
+  c.putImageData(cell, 100, 100);
+  ++n;
+  ++window.vnPuts;
+}, 1000 / ${rate});
+</script>`;
+}
+
+async function measureBare(root, browser, rate, like) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 800 });
+  await page.setContent(bareCanvas(rate));
+  await new Promise((r) => setTimeout(r, 2000));
+  const m = await measure(root, page);
+  await page.close();
+  console.log(`a bare canvas ${rate > 0 ? `changed ${m.rate.toFixed(1)} times a second (as numra's page ${like})` : 'left alone'}: ` +
+              `${m.percent.toFixed(2)} % of one core for all the browser's processes (${m.ms.toFixed(0)} ms of CPU in ${m.wall.toFixed(1)} s)`);
 }
 
 (async () => {
@@ -70,6 +123,7 @@ async function measure(root, what) {
   });
   try {
     const page = await browser.newPage();
+    await page.evaluateOnNewDocument(countPuts);
     await page.setViewport({ width: 1024, height: 800 });
     await page.goto(`http://127.0.0.1:${server.address().port}/numra.html?clock=09:30:00`);
     await page.waitForFunction(() => window.vnFirstScreenMs !== undefined, { timeout: 60000 });
@@ -79,10 +133,14 @@ async function measure(root, what) {
     const entered = Date.now();
     await new Promise((r) => setTimeout(r, 1000));  // the scene is up, the figure reads the first line
     const root = browser.process().pid;
-    await measure(root, 'animating');
+    const animating = await measureNumra(root, page, 'animating');
     // The opening takes about 20 s after Enter; then numra waits for a guess.
     await new Promise((r) => setTimeout(r, Math.max(0, entered + 30000 - Date.now())));
-    await measure(root, 'prompt');
+    const prompt = await measureNumra(root, page, 'prompt');
+    await page.close();
+    await measureBare(root, browser, 0);
+    await measureBare(root, browser, animating, 'animating');
+    await measureBare(root, browser, prompt, 'at the prompt');
   } finally {
     await browser.close();
     server.close();
