@@ -169,6 +169,53 @@ void start_video() {
   throw std::runtime_error("cannot open a window: " + why);
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// SDL's wait for events reads the X connection a dozen times over before it
+// blocks, and its poll for events four times when nothing is there: while a
+// program animates, most of the host's system calls. Here the host asks Xlib
+// (loaded by SDL, found by name, so that the program links no X) whether
+// events are read and queued, and the connection whether anything came, and
+// lets SDL read only then.
+class x_connection {
+ public:
+  x_connection() = default;
+  explicit x_connection(Display* display) {
+    // SDL keeps the library loaded for as long as the display is open.
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    queued_ = reinterpret_cast<int (*)(Display*, int)>(dlsym(xlib, "XEventsQueued"));
+    flush_ = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XFlush"));
+    const auto number = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XConnectionNumber"));
+    dlclose(xlib);
+    if (!queued_ || !flush_ || !number) return;
+    fd_ = number(display);
+    display_ = display;
+  }
+  bool usable() const { return display_ && !x_connection_lost(); }
+
+  // Whether anything waits to be read, after a wait of at most `ms` for it
+  // (0: none). What the program asked of the display goes out first, as the
+  // answer may be what it waits for. A signal ends the wait early.
+  bool something_comes(int ms) const {
+    if (queued_(display_, QueuedAlready) > 0) return true;
+    flush_(display_);
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, ms) > 0;
+  }
+
+ private:
+  Display* display_ = nullptr;
+  int fd_ = -1;
+  int (*queued_)(Display*, int) = nullptr;
+  int (*flush_)(Display*) = nullptr;
+};
+#else
+struct x_connection {
+  bool usable() const { return false; }
+  bool something_comes(int) const { return true; }
+};
+#endif
+
 // A blocking wait is cut into slices of this length, so that a signal (which
 // does not wake the event wait) is noticed soon; idle, that is two wake-ups a
 // second and no CPU worth measuring.
@@ -315,6 +362,7 @@ class window_host final : public interactive::interactive_host {
     if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
 #if defined(SDL_VIDEO_DRIVER_X11)
     x_window_ = info.info.x11.window;
+    x_ = x_connection(info.info.x11.display);
     own_window(x_window_);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 #endif
@@ -365,14 +413,27 @@ class window_host final : public interactive::interactive_host {
     const double left = real_->block_for(until_s, wait_slice_s);
     SDL_Event ev;
     const int ms = left <= 0 ? 0 : static_cast<int>(std::ceil(left * 1000.0));
-    if (ms > 0 ? SDL_WaitEventTimeout(&ev, ms) : SDL_PollEvent(&ev)) {
+    if (x_.usable()) {
+      if (events_wait(ms)) drain_all_events();
+    } else if (ms > 0 ? SDL_WaitEventTimeout(&ev, ms) : SDL_PollEvent(&ev)) {
       handle(ev);
-      drain_events();
+      drain_all_events();
     }
     housekeeping();
   }
 
+  // Between the waits the program asks often (each frame, for a key): only
+  // when something came does SDL read.
   void drain_events() {
+    if (!x_.usable() || events_wait(0)) drain_all_events();
+  }
+
+  // In SDL's queue (put there by SDL itself), or on the X connection.
+  bool events_wait(int ms) const {
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || x_.something_comes(ms);
+  }
+
+  void drain_all_events() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) handle(ev);
   }
@@ -588,6 +649,7 @@ class window_host final : public interactive::interactive_host {
   std::string controls_state_;       // from show_controls(), for the title
   bool step_space_pending_ = false;  // a step key's space is still to come as text
   unsigned long x_window_ = 0;       // the window's X id, where X draws it
+  x_connection x_;                   // where X draws it, to wait on
   bool window_gone_ = false;
   std::string title_notice_;
   double title_notice_until_s_ = 0;
