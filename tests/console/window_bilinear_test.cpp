@@ -44,12 +44,21 @@ std::uint32_t reference_pixel(const std::uint8_t* line0, const std::uint8_t* lin
   return out;
 }
 
-// The usual layouts (which take constant shifts) and two that take the
-// general way.
+// Layouts of bytes (blended byte by byte), alpha above, below or none, and
+// two that are not (shifted channel by channel).
 const pixel_layout layouts[] = {
-    {16, 8, 0, 0xff000000u}, {16, 8, 0, 0},  {0, 8, 16, 0xff000000u},
-    {24, 16, 8, 0xffu},      {8, 16, 24, 0},
+    {16, 8, 0, 0xff000000u}, {16, 8, 0, 0},  {0, 8, 16, 0xff000000u},  {24, 16, 8, 0xffu},
+    {8, 16, 24, 0},          {20, 10, 0, 0}, {22, 12, 2, 0xc0000000u},
 };
+
+TEST(window_bilinear, layouts_of_whole_bytes_are_told_from_the_others) {
+  for (const pixel_layout& l : layouts)
+    EXPECT_EQ(l.red_shift % 8 == 0, in_bytes(l)) << l.red_shift << " " << l.alpha;
+  // Alpha not a whole byte, or on a channel's byte; two channels on one.
+  EXPECT_FALSE(in_bytes({16, 8, 0, 0x7f000000u}));
+  EXPECT_FALSE(in_bytes({16, 8, 0, 0xffu}));
+  EXPECT_FALSE(in_bytes({16, 16, 0, 0}));
+}
 
 TEST(window_bilinear, both_passes_give_the_four_pixel_blend_for_every_layout) {
   std::mt19937 random(7);
@@ -57,16 +66,16 @@ TEST(window_bilinear, both_passes_give_the_four_pixel_blend_for_every_layout) {
   // High bits set too: only the low four name the colour.
   for (auto* line : {&line0, &line1})
     for (auto& p : *line) p = static_cast<std::uint8_t>(random());
-  const packed_palette p = pack(palette_channels());
   for (int width : {200, 640, 933, 1000, 1440}) {
     const auto t = taps(width, 640);
     const columns c(t);
-    row top, bottom;
-    top.resize(c.size());
-    bottom.resize(c.size());
-    across(line0.data(), c, p, 0, width, top);
-    across(line1.data(), c, p, 0, width, bottom);
     for (const pixel_layout& l : layouts) {
+      const packed_palette p = pack(palette_channels(), l);
+      row top, bottom;
+      top.resize(c.size());
+      bottom.resize(c.size());
+      across(line0.data(), c, p, 0, width, top);
+      across(line1.data(), c, p, 0, width, bottom);
       std::vector<std::uint32_t> out(static_cast<std::size_t>(width));
       for (int weight = 0; weight < 256; ++weight) {
         SCOPED_TRACE(testing::Message()
@@ -92,14 +101,14 @@ TEST(window_bilinear, part_of_a_line_is_computed_alone_and_the_rest_left_as_it_w
   for (auto& q : line) q = static_cast<std::uint8_t>(random() & 15);
   const auto t = taps(933, 640);
   const columns c(t);
-  const packed_palette p = pack(palette_channels());
+  const pixel_layout l;
+  const packed_palette p = pack(palette_channels(), l);
   row whole, part;
   whole.resize(c.size());
   part.resize(c.size());
   across(line.data(), c, p, 0, 933, whole);
   across(line.data(), c, p, 300, 317, part);
   std::vector<std::uint32_t> all(933), some(933, 0x12345678u);
-  const pixel_layout l;
   down(whole, whole, 100, 0, 933, l, all.data());
   down(part, part, 100, 300, 317, l, some.data());
   for (int x = 0; x < 933; ++x)
@@ -109,15 +118,14 @@ TEST(window_bilinear, part_of_a_line_is_computed_alone_and_the_rest_left_as_it_w
 }
 
 TEST(window_bilinear, a_colour_blended_with_itself_is_that_colour_exactly) {
-  const packed_palette p = pack(palette_channels());
   const auto t = taps(933, 640);
   const columns c(t);
   for (std::size_t colour = 0; colour < 16; ++colour) {
     const std::vector<std::uint8_t> line(640, static_cast<std::uint8_t>(colour));
-    row r;
-    r.resize(c.size());
-    across(line.data(), c, p, 0, 933, r);
     for (const pixel_layout& l : layouts) {
+      row r;
+      r.resize(c.size());
+      across(line.data(), c, pack(palette_channels(), l), 0, 933, r);
       const std::uint32_t want = l.alpha |
                                  (console::palette_rgb[colour] >> 16 & 255) << l.red_shift |
                                  (console::palette_rgb[colour] >> 8 & 255) << l.green_shift |

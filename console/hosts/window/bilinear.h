@@ -5,17 +5,21 @@
 // computed by itself comes out as in the whole.
 //
 // It goes in two passes. A picture line is first blended across the window's
-// columns, into three rows of 16-bit sums (one a channel); each window line
-// is then the blend of two such rows, column by column with one weight, in
-// loops without a branch that the compiler turns into vector instructions.
+// columns, into a row of 16-bit sums, four a column; each window line is then
+// the blend of two such rows, sum by sum with one weight.
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace console::window::bilinear {
 
@@ -102,49 +106,71 @@ struct columns {
   std::size_t size() const { return left.size(); }
 };
 
-// The 16 colours, each as its three channels 16 bits apart in one word, so
-// that one multiplication weighs all three: a weighted sum of two channels
-// is at most 255 * 256 and never reaches the next.
-using packed_palette = std::array<std::uint64_t, 16>;
-
-inline packed_palette pack(const std::array<std::array<int, 3>, 16>& rgb) {
-  packed_palette p{};
-  for (std::size_t c = 0; c < p.size(); ++c)
-    p[c] = static_cast<std::uint64_t>(rgb[c][0]) | static_cast<std::uint64_t>(rgb[c][1]) << 16 |
-           static_cast<std::uint64_t>(rgb[c][2]) << 32;
-  return p;
-}
-
-// A picture line blended across the window's columns: each channel times
-// 256, one row a channel.
-struct row {
-  std::vector<std::uint16_t> r, g, b;
-  void resize(std::size_t n) {
-    r.resize(n);
-    g.resize(n);
-    b.resize(n);
-  }
-};
-
-// The first pass over window columns [x0, x1) of picture line `line` (its
-// 640 colour indices).
-inline void across(const std::uint8_t* line, const columns& c, const packed_palette& p, int x0,
-                   int x1, row& out) {
-  for (auto x = static_cast<std::size_t>(x0); x < static_cast<std::size_t>(x1); ++x) {
-    const std::uint64_t sum =
-        p[line[c.left[x]] & 15u] * c.left_weight[x] + p[line[c.right[x]] & 15u] * c.right_weight[x];
-    out.r[x] = static_cast<std::uint16_t>(sum);
-    out.g[x] = static_cast<std::uint16_t>(sum >> 16);
-    out.b[x] = static_cast<std::uint16_t>(sum >> 32);
-  }
-}
-
 // Where the channels go in a window pixel, and the bits always set (alpha).
 struct pixel_layout {
   int red_shift = 16, green_shift = 8, blue_shift = 0;
   std::uint32_t alpha = 0;
   friend bool operator==(const pixel_layout&, const pixel_layout&) = default;
 };
+
+// Whether every channel is a byte of the pixel, and alpha the byte left or
+// nothing: then the blend is computed byte by byte in the pixel's own order
+// (in memory, on a processor that puts the low byte first), and a pixel
+// comes out of the blend with nothing to shift. Every 32-bit layout of
+// SDL's but those of 10-bit channels is such.
+inline bool in_bytes(const pixel_layout& l) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  unsigned used = 0;
+  for (int shift : {l.red_shift, l.green_shift, l.blue_shift}) {
+    if (shift < 0 || shift > 24 || shift % 8) return false;
+    used |= 1u << (shift / 8);
+  }
+  if (std::popcount(used) != 3) return false;
+  return l.alpha == 0 || l.alpha == 0xffu << (8 * std::countr_one(used));
+}
+
+// The 16 colours, each as four 16-bit lanes of one word, so that one
+// multiplication weighs all four: a weighted sum of two channels is at most
+// 255 * 256 and never reaches the next lane. The lanes are the pixel's
+// bytes where it is made of bytes (alpha a channel that is always 255 or
+// 0), else red, green, blue and nothing.
+using packed_palette = std::array<std::uint64_t, 16>;
+
+inline packed_palette pack(const std::array<std::array<int, 3>, 16>& rgb, const pixel_layout& l) {
+  std::array<int, 3> lane{0, 1, 2};
+  int alpha_lane = 3, alpha = 0;
+  if (in_bytes(l)) {
+    lane = {l.red_shift / 8, l.green_shift / 8, l.blue_shift / 8};
+    alpha_lane = 6 - lane[0] - lane[1] - lane[2];
+    alpha = l.alpha ? 255 : 0;
+  }
+  packed_palette p{};
+  for (std::size_t c = 0; c < p.size(); ++c) {
+    p[c] = static_cast<std::uint64_t>(alpha) << (16 * alpha_lane);
+    for (std::size_t k = 0; k < 3; ++k)
+      p[c] |= static_cast<std::uint64_t>(rgb[c][k]) << (16 * lane[k]);
+  }
+  return p;
+}
+
+// A picture line blended across the window's columns: four lanes a column,
+// each channel times 256.
+struct row {
+  std::vector<std::uint16_t> lanes;
+  void resize(std::size_t n) { lanes.resize(4 * n); }
+};
+
+// The first pass over window columns [x0, x1) of picture line `line` (its
+// 640 colour indices).
+inline void across(const std::uint8_t* line, const columns& c, const packed_palette& p, int x0,
+                   int x1, row& out) {
+  std::uint16_t* o = out.lanes.data();
+  for (auto x = static_cast<std::size_t>(x0); x < static_cast<std::size_t>(x1); ++x) {
+    const std::uint64_t sum =
+        p[line[c.left[x]] & 15u] * c.left_weight[x] + p[line[c.right[x]] & 15u] * c.right_weight[x];
+    for (std::size_t k = 0; k < 4; ++k) o[4 * x + k] = static_cast<std::uint16_t>(sum >> (16 * k));
+  }
+}
 
 namespace detail {
 
@@ -157,38 +183,64 @@ inline std::uint32_t channel(std::uint16_t top, std::uint16_t bottom, std::uint1
          16;
 }
 
-// The shifts as constants where they are one of the usual layouts (the
-// vector code then needs no shift counts), or as given.
-template <bool fixed, int red, int green, int blue>
-void down(const row& top, const row& bottom, int weight, int x0, int x1, const pixel_layout& l,
-          std::uint32_t* out) {
-  const auto wt = static_cast<std::uint16_t>(256 - weight), wb = static_cast<std::uint16_t>(weight);
-  const int rs = fixed ? red : l.red_shift, gs = fixed ? green : l.green_shift,
-            bs = fixed ? blue : l.blue_shift;
-  const std::uint32_t alpha = l.alpha;
-  const std::uint16_t* tr = top.r.data();
-  const std::uint16_t* tg = top.g.data();
-  const std::uint16_t* tb = top.b.data();
-  const std::uint16_t* br = bottom.r.data();
-  const std::uint16_t* bg = bottom.g.data();
-  const std::uint16_t* bb = bottom.b.data();
-  for (int x = x0; x < x1; ++x)
-    out[x] = alpha | channel(tr[x], br[x], wt, wb) << rs | channel(tg[x], bg[x], wt, wb) << gs |
-             channel(tb[x], bb[x], wt, wb) << bs;
-}
-
 }  // namespace detail
+
+#if defined(__SSE2__)
+// Sixteen sums of each row at a time (four pixels of bytes), with the
+// instruction that multiplies pairs of signed 16-bit numbers and adds each
+// pair's products: the sums less 32768 are such numbers, and the 32768s come
+// back as 32768 * (wt + wb) = 32768 * 256, added with the rounding.
+inline std::size_t down_by_sixteen(const std::uint16_t* t, const std::uint16_t* b, std::size_t n,
+                                   std::uint16_t wt, std::uint16_t wb, std::uint8_t* o) {
+  const __m128i weights = _mm_set1_epi32(static_cast<int>(std::uint32_t{wb} << 16 | wt));
+  const __m128i sign = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i back = _mm_set1_epi32(32768 * 256 + 32768);
+  const auto blend = [&](__m128i top, __m128i bottom) {
+    top = _mm_xor_si128(top, sign);
+    bottom = _mm_xor_si128(bottom, sign);
+    const __m128i lo = _mm_srli_epi32(
+        _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(top, bottom), weights), back), 16);
+    const __m128i hi = _mm_srli_epi32(
+        _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(top, bottom), weights), back), 16);
+    return _mm_packs_epi32(lo, hi);  // each 0..255
+  };
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const auto* tv = reinterpret_cast<const __m128i*>(t + i);
+    const auto* bv = reinterpret_cast<const __m128i*>(b + i);
+    const __m128i first = blend(_mm_loadu_si128(tv), _mm_loadu_si128(bv));
+    const __m128i second = blend(_mm_loadu_si128(tv + 1), _mm_loadu_si128(bv + 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_packus_epi16(first, second));
+  }
+  return i;
+}
+#endif
 
 // The second pass: window columns [x0, x1) of a window line, the blend of
 // rows `top` and `bottom` with `weight` 0..255 of the bottom one, into
-// `out` (the window line's pixels).
+// `out` (the window line's pixels). Where the pixel is made of bytes this is
+// one run over bytes, without a branch or a shift.
 inline void down(const row& top, const row& bottom, int weight, int x0, int x1,
                  const pixel_layout& l, std::uint32_t* out) {
-  if (l.red_shift == 16 && l.green_shift == 8 && l.blue_shift == 0)
-    detail::down<true, 16, 8, 0>(top, bottom, weight, x0, x1, l, out);
-  else if (l.red_shift == 0 && l.green_shift == 8 && l.blue_shift == 16)
-    detail::down<true, 0, 8, 16>(top, bottom, weight, x0, x1, l, out);
-  else detail::down<false, 0, 0, 0>(top, bottom, weight, x0, x1, l, out);
+  if (x0 >= x1) return;
+  const auto wt = static_cast<std::uint16_t>(256 - weight), wb = static_cast<std::uint16_t>(weight);
+  const std::uint16_t* t = top.lanes.data() + 4 * static_cast<std::size_t>(x0);
+  const std::uint16_t* b = bottom.lanes.data() + 4 * static_cast<std::size_t>(x0);
+  const auto n = static_cast<std::size_t>(x1 - x0);
+  if (in_bytes(l)) {
+    auto* o = reinterpret_cast<std::uint8_t*>(out + x0);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    i = down_by_sixteen(t, b, 4 * n, wt, wb, o);
+#endif
+    for (; i < 4 * n; ++i) o[i] = static_cast<std::uint8_t>(detail::channel(t[i], b[i], wt, wb));
+    return;
+  }
+  for (std::size_t x = 0; x < n; ++x)
+    out[static_cast<std::size_t>(x0) + x] =
+        l.alpha | detail::channel(t[4 * x], b[4 * x], wt, wb) << l.red_shift |
+        detail::channel(t[4 * x + 1], b[4 * x + 1], wt, wb) << l.green_shift |
+        detail::channel(t[4 * x + 2], b[4 * x + 2], wt, wb) << l.blue_shift;
 }
 
 }  // namespace console::window::bilinear

@@ -113,7 +113,7 @@ class surface_presenter final : public presenter {
                 static_cast<int>((palette_rgb[c] >> 8) & 255),
                 static_cast<int>(palette_rgb[c] & 255)};
     layout_ = {f->Rshift, f->Gshift, f->Bshift, f->Amask};
-    packed_ = bilinear::pack(rgb);
+    packed_ = bilinear::pack(rgb, layout_);
     for (std::size_t c = 0; c < solid_.size(); ++c)
       solid_[c] = layout_.alpha | static_cast<Uint32>(rgb[c][0]) << layout_.red_shift |
                   static_cast<Uint32>(rgb[c][1]) << layout_.green_shift |
