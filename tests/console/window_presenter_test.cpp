@@ -97,6 +97,16 @@ TEST(surface_presenter, a_changed_band_looks_as_the_whole_picture_redrawn) {
       const auto after = window_pixels(banded);
       EXPECT_EQ(0, largest_difference(after, window_pixels(whole)));
       EXPECT_GT(largest_difference(after, before), 100);  // the change did reach the window
+      // A frame after that one: the presenter tells its bands from the
+      // picture it showed last, which must hold the change before.
+      for (int y = 104; y < 108; ++y)
+        for (int x = 230; x < 240; ++x) s.ega->set_pixel(x, y, 2);
+      s.ega->set_pixel(505, 300, 1);
+      ++s.generation;
+      const console::picture_area next = pic.draw(s, true);
+      ASSERT_TRUE(p->show(pic, next, false, after_strip));
+      ASSERT_TRUE(q->show(pic, console::picture_area::whole(), true, after_strip));
+      EXPECT_EQ(0, largest_difference(window_pixels(banded), window_pixels(whole)));
     }
     SDL_DestroyWindow(banded);
     SDL_DestroyWindow(whole);

@@ -125,7 +125,7 @@ inline bool in_bytes(const pixel_layout& l) {
     if (shift < 0 || shift > 24 || shift % 8) return false;
     used |= 1u << (shift / 8);
   }
-  if (std::popcount(used) != 3) return false;
+  if (used != 0b0111 && used != 0b1011 && used != 0b1101 && used != 0b1110) return false;
   return l.alpha == 0 || l.alpha == 0xffu << (8 * std::countr_one(used));
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -55,7 +56,7 @@ class surface_presenter final : public presenter {
     if (whole) {
       spans_.assign(ega_height, {0, ega_width});
       scale(pic, target, r, picture_area::whole(), false);
-      remember(pic, picture_area::whole());
+      remember(pic);
       return finish_whole(window_pixels, target);
     }
     // The changed area may span things far apart (the figure below, the
@@ -72,7 +73,7 @@ class surface_presenter final : public presenter {
       sent.push_back(dst);
       if (target != window_pixels) SDL_BlitSurface(target, &sent.back(), window_pixels, &dst);
     }
-    remember(pic, changed);
+    remember(pic);
     if (!sent.empty())
       SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
     return true;
@@ -155,12 +156,14 @@ class surface_presenter final : public presenter {
   }
 
   // The picture as this presenter last showed it, to tell the bands of a
-  // change apart.
-  void remember(const picture& pic, const picture_area& area) {
+  // change apart: the changed columns of each line (spans_) taken over.
+  void remember(const picture& pic) {
     shown_.resize(picture_pixels);
-    for (int y = area.top; y < area.bottom; ++y) {
-      const auto at = static_cast<std::size_t>(y) * ega_width + static_cast<std::size_t>(area.left);
-      std::copy_n(pic.indices().begin() + static_cast<std::ptrdiff_t>(at), area.right - area.left,
+    for (std::size_t y = 0; y < spans_.size(); ++y) {
+      const auto [left, right] = spans_[y];
+      if (left >= right) continue;
+      const auto at = y * ega_width + static_cast<std::size_t>(left);
+      std::copy_n(pic.indices().begin() + static_cast<std::ptrdiff_t>(at), right - left,
                   shown_.begin() + static_cast<std::ptrdiff_t>(at));
     }
   }
@@ -174,6 +177,11 @@ class surface_presenter final : public presenter {
     for (int y = area.top; y < area.bottom; ++y) {
       const std::uint8_t* now = pic.indices().data() + static_cast<std::size_t>(y) * ega_width;
       const std::uint8_t* was = shown_.data() + static_cast<std::size_t>(y) * ega_width;
+      // Most lines of a tall area are as they were: the library's compare
+      // tells them at its full width.
+      if (std::memcmp(now + area.left, was + area.left,
+                      static_cast<std::size_t>(area.right - area.left)) == 0)
+        continue;
       const auto [left, right] = changed_columns(now, was, area.left, area.right);
       if (left >= right) continue;
       spans_[static_cast<std::size_t>(y)] = {left, right};
