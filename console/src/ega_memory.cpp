@@ -20,6 +20,7 @@ void ega_memory::mark_rows(int top, int bottom) {
 }
 
 void ega_memory::mark_offsets(unsigned first, unsigned last) {
+  if (first < last && last > static_cast<unsigned>(ega_visible_bytes)) ++offscreen_changes;
   last = std::min(last, static_cast<unsigned>(ega_visible_bytes));
   if (first >= last) return;
   mark_rows(static_cast<int>(first / ega_bytes_per_row),

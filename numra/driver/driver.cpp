@@ -215,65 +215,6 @@ struct canvas {
       row[p][b] =
           (colour & (1 << p)) ? row[p][b] | bit : row[p][b] & static_cast<std::uint8_t>(~bit);
   }
-  // Pixels x0 + i for i in from..to-1, in the colours colour_of(i): each
-  // byte's pixels are gathered first and the byte is written once a plane.
-  template <class Colour>
-  static void put_run(std::array<std::uint8_t*, 4>& row, int x0, int from, int to,
-                      Colour colour_of) {
-    for (int i = from; i < to;) {
-      const int x = x0 + i, end = std::min(to, i + 8 - x % 8);
-      std::uint8_t mask = 0;
-      std::uint32_t bits = 0;  // plane p's bits in byte p
-      for (; i < end; ++i) {
-        const auto bit = static_cast<std::uint8_t>(0x80 >> ((x0 + i) % 8));
-        mask |= bit;
-        bits |= planes_of[static_cast<std::size_t>(colour_of(i) & 15)] & (bit * 0x01010101u);
-      }
-      const auto b = static_cast<std::size_t>(x / 8);
-      for (std::size_t p = 0; p < 4; ++p)
-        row[p][b] = static_cast<std::uint8_t>((row[p][b] & ~mask) | (bits >> (8 * p)));
-    }
-  }
-  // Two pixels of a sprite's byte (the first in the high half) as bits 7
-  // and 6 of each plane's byte.
-  static constexpr std::array<std::uint32_t, 256> pair_planes = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::size_t v = 0; v < t.size(); ++v)
-      t[v] = (planes_of[v >> 4] & 0x80808080u) | (planes_of[v & 15] & 0x40404040u);
-    return t;
-  }();
-
-  // Pixels x0 + i for i in from..to-1 of a sprite's span, two to a byte of
-  // `packed`: eight at a time, gathered from four bytes and written into the
-  // one or two bytes of each plane they fall in.
-  static void put_packed(std::array<std::uint8_t*, 4>& row, int x0, const std::uint8_t* packed,
-                         int from, int to) {
-    const auto one_by_one = [packed](int i) {
-      const std::uint8_t pair = packed[i / 2];
-      return (i % 2 == 0) ? pair >> 4 : pair & 0x0F;
-    };
-    int i = from;
-    if (i % 2 != 0 && i < to) put_run(row, x0, i, i + 1, one_by_one), ++i;
-    for (; to - i >= 8; i += 8) {
-      const std::uint8_t* four = packed + i / 2;
-      const std::uint32_t eight = pair_planes[four[0]] | pair_planes[four[1]] >> 2 |
-                                  pair_planes[four[2]] >> 4 | pair_planes[four[3]] >> 6;
-      const int x = x0 + i, shift = x % 8;
-      const auto b = static_cast<std::size_t>(x / 8);
-      for (std::size_t p = 0; p < 4; ++p) {
-        const unsigned lane = (eight >> (8 * p)) & 0xFFu;
-        if (shift == 0) {
-          row[p][b] = static_cast<std::uint8_t>(lane);
-          continue;
-        }
-        const unsigned keep_left = 0xFFu << (8 - shift) & 0xFFu;
-        row[p][b] = static_cast<std::uint8_t>((row[p][b] & keep_left) | lane >> shift);
-        row[p][b + 1] = static_cast<std::uint8_t>((row[p][b + 1] & ~keep_left & 0xFFu) |
-                                                  (lane << (8 - shift) & 0xFFu));
-      }
-    }
-    put_run(row, x0, i, to, one_by_one);
-  }
   std::array<std::uint8_t*, 4> row(int y) {
     const auto at = static_cast<std::size_t>(y * row_bytes);
     return {&planes[0][at], &planes[1][at], &planes[2][at], &planes[3][at]};
@@ -305,41 +246,165 @@ sprites sprites_of(bytes mem) {
 
 constexpr std::size_t set_table = 8 + format::object_rows + 1;
 
-void draw_sprite(const sprites& s, int object_row, int shape, int x, int y, const rect& clip,
-                 canvas& c) {
+// One shape of a set as its rows of opaque pixels: each row's spans painted
+// in order (a later span over an earlier), colour 0..15 or `clear` between
+// them.
+struct shape_pixels {
+  static constexpr std::uint8_t clear = 0xFF;
+  int dx = 0, dy = 0, height = 0, width = 0;
+  std::vector<std::uint8_t> pixels;  // height rows of width
+};
+
+// The shape whose header is at byte p, and the bytes it takes from there.
+shape_pixels read_shape(bytes data, std::size_t p, std::size_t& end) {
+  if (p + 6 > data.size()) throw driver_error("a sprite lies outside numra.SPR");
+  shape_pixels shape;
+  shape.dx = static_cast<std::int16_t>(u16_at(data, p));
+  shape.dy = static_cast<std::int16_t>(u16_at(data, p + 2));
+  shape.height = data[p + 5];
+  p += 6;
+  struct span {
+    int row, first, length;
+    std::size_t at;
+  };
+  std::vector<span> spans;
+  for (int r = 0; r < shape.height; ++r) {
+    if (p >= data.size()) throw driver_error("a sprite lies outside numra.SPR");
+    const int count = data[p++];
+    for (int k = 0; k < count; ++k) {
+      if (p + 2 > data.size()) throw driver_error("a sprite lies outside numra.SPR");
+      const int first = data[p], length = data[p + 1];
+      p += 2;
+      const auto packed = static_cast<std::size_t>((length + 1) / 2);
+      if (p + packed > data.size()) throw driver_error("a sprite lies outside numra.SPR");
+      spans.push_back({r, first, length, p});
+      shape.width = std::max(shape.width, first + length);
+      p += packed;
+    }
+  }
+  end = p;
+  shape.pixels.assign(static_cast<std::size_t>(shape.width * shape.height), shape_pixels::clear);
+  for (const span& sp : spans)
+    for (int i = 0; i < sp.length; ++i) {
+      const std::uint8_t pair = data[sp.at + static_cast<std::size_t>(i / 2)];
+      shape.pixels[static_cast<std::size_t>(sp.row * shape.width + sp.first + i)] =
+          static_cast<std::uint8_t>(i % 2 == 0 ? pair >> 4 : pair & 0x0F);
+    }
+  return shape;
+}
+
+// A shape as plane bytes for one of the eight ways its left edge can fall in
+// a byte: for each row, the bytes it covers from the byte of its left edge,
+// each a mask of its opaque pixels and their bits in the four planes. A frame
+// then writes a sprite a byte at a time, never a pixel at a time.
+struct shape_bytes {
+  struct cell {
+    std::uint8_t mask = 0;
+    std::array<std::uint8_t, 4> planes{};
+  };
+  struct row_cells {
+    int first = 0;  // bytes from the left edge's
+    std::size_t at = 0, count = 0;
+  };
+  std::vector<row_cells> rows;
+  std::vector<cell> cells;
+};
+
+shape_bytes shifted(const shape_pixels& shape, int shift) {
+  shape_bytes out;
+  out.rows.resize(static_cast<std::size_t>(shape.height));
+  for (int r = 0; r < shape.height; ++r) {
+    const std::uint8_t* px = &shape.pixels[static_cast<std::size_t>(r * shape.width)];
+    int lo = shape.width, hi = -1;
+    for (int u = 0; u < shape.width; ++u)
+      if (px[u] != shape_pixels::clear) lo = std::min(lo, u), hi = u;
+    auto& row = out.rows[static_cast<std::size_t>(r)];
+    row.at = out.cells.size();
+    if (hi < lo) continue;
+    row.first = (shift + lo) / 8;
+    row.count = static_cast<std::size_t>((shift + hi) / 8 - row.first + 1);
+    out.cells.resize(row.at + row.count);
+    for (int u = lo; u <= hi; ++u) {
+      if (px[u] == shape_pixels::clear) continue;
+      auto& c = out.cells[row.at + static_cast<std::size_t>((shift + u) / 8 - row.first)];
+      const auto bit = static_cast<std::uint8_t>(0x80 >> ((shift + u) % 8));
+      c.mask |= bit;
+      for (std::size_t p = 0; p < 4; ++p)
+        if (px[u] & (1u << p)) c.planes[p] |= bit;
+    }
+  }
+  return out;
+}
+
+// The shapes read so far, by where their header lies in the sprite data, each
+// with a copy of its bytes: a shape is read again only when those changed.
+struct shape_store {
+  struct entry {
+    std::vector<std::uint8_t> source;
+    shape_pixels shape;
+    std::array<std::unique_ptr<shape_bytes>, 8> shifts{};
+  };
+  std::vector<std::pair<std::size_t, std::unique_ptr<entry>>> entries;
+
+  entry& at(bytes data, std::size_t p) {
+    auto it =
+        std::find_if(entries.begin(), entries.end(), [p](const auto& e) { return e.first == p; });
+    if (it != entries.end()) {
+      const auto& src = it->second->source;
+      if (p + src.size() <= data.size() &&
+          std::equal(src.begin(), src.end(), data.begin() + static_cast<std::ptrdiff_t>(p)))
+        return *it->second;
+    }
+    std::size_t end = p;
+    auto e = std::make_unique<entry>();
+    e->shape = read_shape(data, p, end);
+    e->source.assign(data.begin() + static_cast<std::ptrdiff_t>(p),
+                     data.begin() + static_cast<std::ptrdiff_t>(end));
+    if (it != entries.end()) {
+      it->second = std::move(e);
+      return *it->second;
+    }
+    entries.emplace_back(p, std::move(e));
+    return *entries.back().second;
+  }
+};
+
+shape_store& shapes_read() {
+  thread_local const auto made = std::make_unique<shape_store>();
+  return *made;
+}
+
+// Calls put(py, first, last, cells, first_mask, last_mask) for each row py of
+// an object's shape that has bytes first..last inside the clip: cells[i] is
+// byte first + i, and the two masks keep the first and the last byte's
+// pixels to the clip.
+template <class Put>
+void for_each_row(const sprites& s, int object_row, int shape, int x, int y, const rect& clip,
+                  Put put) {
   const unsigned set = s.row_set[static_cast<std::size_t>(object_row)];
   if (set == format::no_set || set >= s.set_count) return;
   const std::size_t set_at = u16_at(s.data, set_table + 2 * set);
   const unsigned shapes = u16_at(s.data, set_at);
   if (shape < 1 || static_cast<unsigned>(shape) > shapes) return;
-  std::size_t p = u16_at(s.data, set_at + 2 * static_cast<unsigned>(shape));
-  if (p + 6 > s.data.size()) throw driver_error("a sprite lies outside numra.SPR");
-  const int dx = static_cast<std::int16_t>(u16_at(s.data, p)),
-            dy = static_cast<std::int16_t>(u16_at(s.data, p + 2));
-  const int height = s.data[p + 5];
-  p += 6;
-  const int left = x + dx, top = y + dy;
-  for (int r = 0; r < height; ++r) {
-    if (p >= s.data.size()) throw driver_error("a sprite lies outside numra.SPR");
-    const int spans = s.data[p++];
-    const int py = top + r;
-    const bool shown = py >= clip.top && py <= clip.bottom;
-    std::array<std::uint8_t*, 4> row{};
-    if (shown) row = c.row(py);
-    for (int k = 0; k < spans; ++k) {
-      if (p + 2 > s.data.size()) throw driver_error("a sprite lies outside numra.SPR");
-      const int first = s.data[p], length = s.data[p + 1];
-      p += 2;
-      if (p + static_cast<std::size_t>((length + 1) / 2) > s.data.size())
-        throw driver_error("a sprite lies outside numra.SPR");
-      if (shown) {
-        // The span's pixels that lie inside the clip, two to a byte.
-        const int x0 = left + first;
-        const int from = std::max(0, clip.left - x0), to = std::min(length, clip.right - x0 + 1);
-        canvas::put_packed(row, x0, &s.data[p], from, to);
-      }
-      p += static_cast<std::size_t>((length + 1) / 2);
-    }
+  const std::size_t p = u16_at(s.data, set_at + 2 * static_cast<unsigned>(shape));
+  shape_store::entry& e = shapes_read().at(s.data, p);
+  const int left = x + e.shape.dx, top = y + e.shape.dy;
+  const int shift = left & 7, base = (left - shift) / 8;
+  auto& made = e.shifts[static_cast<std::size_t>(shift)];
+  if (!made) made = std::make_unique<shape_bytes>(shifted(e.shape, shift));
+  const shape_bytes& sb = *made;
+  const int first_byte = clip.left / 8, last_byte = clip.right / 8;
+  const auto left_mask = static_cast<std::uint8_t>(0xFF >> (clip.left % 8));
+  const auto right_mask = static_cast<std::uint8_t>(0xFF << (7 - clip.right % 8));
+  const int r0 = std::max(0, clip.top - top), r1 = std::min(e.shape.height - 1, clip.bottom - top);
+  for (int r = r0; r <= r1; ++r) {
+    const auto& row = sb.rows[static_cast<std::size_t>(r)];
+    const int b0 = base + row.first, b1 = b0 + static_cast<int>(row.count) - 1;
+    const int first = std::max(b0, first_byte), last = std::min(b1, last_byte);
+    if (first > last) continue;
+    put(top + r, first, last, &sb.cells[row.at + static_cast<std::size_t>(first - b0)],
+        first == first_byte ? left_mask : std::uint8_t{0xFF},
+        last == last_byte ? right_mask : std::uint8_t{0xFF});
   }
 }
 
@@ -364,61 +429,172 @@ constexpr std::array<int, 26> draw_order = {
 };
 // clang-format on
 
-// A line drawn again as draw_line drew it (the same pixels, the same turning
-// of the style), clipped to the area.
-void replay_line(const console::drawn_line& l, const rect& clip, canvas& c) {
+// Calls plot(x, y) for each pixel of a line drawn again as draw_line drew it
+// (the same pixels, the same turning of the style) that lies in the area.
+template <class Plot>
+void walk_clipped(const console::drawn_line& l, const rect& clip, Plot plot) {
   console::walk_line(l.x0, l.y0, l.x1, l.y1, l.style, [&](int x, int y) {
-    if (x < clip.left || x > clip.right || y < clip.top || y > clip.bottom) return;
-    auto row = c.row(y);
-    canvas::put(row, x, l.colour);
+    if (x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom) plot(x, y);
   });
 }
 
-// The area's whole bytes from the window's background.
-void restore_window(const window& w, const rect& area, const console::ega_memory& ega, canvas& c) {
-  const int first = area.left / 8, count = area.right / 8 - first + 1;
-  for (std::size_t plane = 0; plane < 4; ++plane)
-    for (int row = area.top; row <= area.bottom; ++row)
-      std::memcpy(&c.planes[plane][static_cast<std::size_t>(row * row_bytes + first)],
-                  &ega.planes[plane][static_cast<std::size_t>(background_offset +
-                                                              (row - w.top) * row_bytes + first)],
-                  static_cast<std::size_t>(count));
+// Byte columns first..last of a row, inclusive; none when first > last.
+struct columns {
+  int first = row_bytes, last = -1;
+  bool empty() const { return first > last; }
+  void add(int from, int to) {
+    first = std::min(first, from);
+    last = std::max(last, to);
+  }
+  void add(const columns& c) {
+    if (!c.empty()) add(c.first, c.last);
+  }
+};
+using row_columns = std::array<columns, visible_rows>;
+
+// What the last frame drawn into one EGA memory's window left there, so that
+// the next frame writes only the bytes that may differ: outside the columns
+// that frame drew objects or lines into, each window row of the screen holds
+// the background, and stays so while neither that row of the screen
+// (row_changed) nor anything off-screen (offscreen_changes) is written.
+struct last_frame {
+  const console::ega_memory* memory = nullptr;
+  std::uint64_t id = 0, changes = 0, offscreen_changes = 0;
+  rect area{};
+  row_columns drawn{};
+
+  bool holds(const console::ega_memory& ega, const rect& a) const {
+    return memory == &ega && id == ega.id && offscreen_changes == ega.offscreen_changes &&
+           changes <= ega.changes && area.left == a.left && area.right == a.right &&
+           area.top == a.top && area.bottom == a.bottom;
+  }
+};
+
+last_frame& last_frame_drawn() {
+  thread_local const auto made = std::make_unique<last_frame>();
+  return *made;
 }
 
-// The area's bytes onto the screen where they differ from it, each row
-// written marked as changed.
-void show_canvas(const canvas& c, const rect& area, console::ega_memory& ega) {
-  const int first = area.left / 8, count = area.right / 8 - first + 1;
+// The area's byte columns `cols` of each row from the window's background.
+void restore_window(const window& w, const rect& area, const row_columns& cols,
+                    const console::ega_memory& ega, canvas& c) {
+  for (std::size_t plane = 0; plane < 4; ++plane)
+    for (int row = area.top; row <= area.bottom; ++row) {
+      const columns& k = cols[static_cast<std::size_t>(row)];
+      if (k.empty()) continue;
+      std::memcpy(&c.planes[plane][static_cast<std::size_t>(row * row_bytes + k.first)],
+                  &ega.planes[plane][static_cast<std::size_t>(background_offset +
+                                                              (row - w.top) * row_bytes + k.first)],
+                  static_cast<std::size_t>(k.last - k.first + 1));
+    }
+}
+
+// Those bytes onto the screen where they differ from it, each row written
+// marked as changed.
+void show_canvas(const canvas& c, const rect& area, const row_columns& cols,
+                 console::ega_memory& ega) {
   for (int row = area.top; row <= area.bottom; ++row) {
-    const auto at = static_cast<std::size_t>(row * row_bytes + first);
+    const columns& k = cols[static_cast<std::size_t>(row)];
+    if (k.empty()) continue;
+    const auto at = static_cast<std::size_t>(row * row_bytes + k.first);
+    const auto count = static_cast<std::size_t>(k.last - k.first + 1);
     bool changed = false;
     for (std::size_t plane = 0; plane < 4; ++plane)
-      if (std::memcmp(&ega.planes[plane][at], &c.planes[plane][at],
-                      static_cast<std::size_t>(count)) != 0) {
-        std::memcpy(&ega.planes[plane][at], &c.planes[plane][at], static_cast<std::size_t>(count));
+      if (std::memcmp(&ega.planes[plane][at], &c.planes[plane][at], count) != 0) {
+        std::memcpy(&ega.planes[plane][at], &c.planes[plane][at], count);
         changed = true;
       }
     if (changed) ega.mark_rows(row, row + 1);
   }
 }
 
-void compose(bytes mem, const rect& area, console::ega_memory& ega) {
+struct placed {
+  int row = 0, shape = 0, x = 0, y = 0;
+};
+
+// The frame's objects in drawing order (lines_layer for the lines).
+std::array<placed, draw_order.size()> placed_objects(bytes mem, const window& w) {
+  std::array<placed, draw_order.size()> objects{};
+  for (std::size_t i = 0; i < draw_order.size(); ++i) {
+    const int row = draw_order[i];
+    objects[i].row = row;
+    if (row == lines_layer) continue;
+    objects[i] = {row, word(mem, object_word(row, shape_field)),
+                  word(mem, object_word(row, x_field)),
+                  word(mem, object_word(row, y_field)) + w.top};
+  }
+  return objects;
+}
+
+// The frame over the area. With `last` the frame goes only where this one or
+// the one before drew objects or lines, or where the screen changed since;
+// without it, over the whole area.
+void compose(bytes mem, const rect& area, console::ega_memory& ega, last_frame* last) {
   const window w = window_of(mem);
   const sprites s = sprites_of(mem);
+  const auto objects = placed_objects(mem, w);
   canvas& c = canvas_for_frames();
-  restore_window(w, area, ega, c);
-  for (const int row : draw_order) {
-    if (row == lines_layer) {
-      for (std::size_t i = 0; i < ega.lines_drawn_count; ++i)
-        replay_line(ega.lines_drawn[i], area, c);
+  const columns whole{area.left / 8, area.right / 8};
+
+  row_columns drawn{};
+  if (last) {
+    for (const placed& o : objects) {
+      if (o.row == lines_layer) {
+        for (std::size_t i = 0; i < ega.lines_drawn_count; ++i)
+          walk_clipped(ega.lines_drawn[i], area,
+                       [&](int x, int y) { drawn[static_cast<std::size_t>(y)].add(x / 8, x / 8); });
+      } else if (o.shape > 0) {
+        for_each_row(s, o.row, o.shape, o.x, o.y, area,
+                     [&](int py, int first, int last, const shape_bytes::cell*, std::uint8_t,
+                         std::uint8_t) { drawn[static_cast<std::size_t>(py)].add(first, last); });
+      }
+    }
+  }
+  const bool kept = last && last->holds(ega, area);
+  row_columns cols{};
+  for (int row = area.top; row <= area.bottom; ++row) {
+    const auto r = static_cast<std::size_t>(row);
+    if (!kept || ega.row_changed[r] > last->changes) {
+      cols[r] = whole;
       continue;
     }
-    const int shape = word(mem, object_word(row, shape_field));
-    if (shape > 0)
-      draw_sprite(s, row, shape, word(mem, object_word(row, x_field)),
-                  word(mem, object_word(row, y_field)) + w.top, area, c);
+    cols[r] = drawn[r];
+    cols[r].add(last->drawn[r]);
   }
-  show_canvas(c, area, ega);
+
+  restore_window(w, area, cols, ega, c);
+  for (const placed& o : objects) {
+    if (o.row == lines_layer) {
+      for (std::size_t i = 0; i < ega.lines_drawn_count; ++i) {
+        const console::drawn_line& l = ega.lines_drawn[i];
+        walk_clipped(l, area, [&](int x, int y) {
+          auto row = c.row(y);
+          canvas::put(row, x, l.colour);
+        });
+      }
+    } else if (o.shape > 0) {
+      for_each_row(s, o.row, o.shape, o.x, o.y, area,
+                   [&](int py, int first, int last, const shape_bytes::cell* cells,
+                       std::uint8_t first_mask, std::uint8_t last_mask) {
+                     const auto at = static_cast<std::size_t>(py * row_bytes);
+                     for (int b = first; b <= last; ++b) {
+                       const shape_bytes::cell& cell = cells[b - first];
+                       auto mask = cell.mask;
+                       if (b == first) mask &= first_mask;
+                       if (b == last) mask &= last_mask;
+                       for (std::size_t p = 0; p < 4; ++p) {
+                         std::uint8_t& to = c.planes[p][at + static_cast<std::size_t>(b)];
+                         to = static_cast<std::uint8_t>((to & ~mask) | (cell.planes[p] & mask));
+                       }
+                     }
+                   });
+    }
+  }
+  show_canvas(c, area, cols, ega);
+
+  if (last) {
+    *last = last_frame{&ega, ega.id, ega.changes, ega.offscreen_changes, area, drawn};
+  }
 }
 
 rect window_rect(bytes mem) {
@@ -429,7 +605,7 @@ rect window_rect(bytes mem) {
 // Lines drawn since the last frame are shown in this one, and only in this
 // one: the window comes back from its background every frame.
 void draw_frame(bytes mem, console::ega_memory& ega) {
-  compose(mem, window_rect(mem), ega);
+  compose(mem, window_rect(mem), ega, &last_frame_drawn());
   ega.lines_drawn_count = 0;
 }
 
@@ -452,13 +628,15 @@ void copy_block(bytes mem, console::ega_memory& ega) {
         const int row = static_cast<int>(d / row_bytes), column = static_cast<int>(d % row_bytes);
         if (d < static_cast<unsigned>(visible_rows * row_bytes) && row >= w.top &&
             row <= w.bottom && column * 8 >= w.left && column * 8 <= w.right) {
-          at(ega, plane,
-             static_cast<unsigned>(background_offset + (row - w.top) * row_bytes + column)) = v;
+          const auto kept =
+              static_cast<unsigned>(background_offset + (row - w.top) * row_bytes + column);
+          at(ega, plane, kept) = v;
+          mark_written(ega, kept, 1);
           shown = rect{std::min(shown.left, column * 8), std::min(shown.top, row),
                        std::max(shown.right, column * 8 + 7), std::max(shown.bottom, row)};
         }
       }
-  if (shown.right >= shown.left) compose(mem, shown, ega);
+  if (shown.right >= shown.left) compose(mem, shown, ega, nullptr);
 }
 
 }  // namespace

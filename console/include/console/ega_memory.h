@@ -36,17 +36,21 @@ struct ega_memory {
   // Which rows of the visible picture changed, for whoever draws pictures of
   // it: a change stamps its rows with the count of changes so far, so that
   // each reader, however many there are, finds the rows changed since it
-  // last looked without comparing the memory. Whatever writes the visible
-  // bytes other than through the functions here marks what it wrote.
+  // last looked without comparing the memory. Whatever writes the memory
+  // other than through the functions here marks what it wrote, off-screen
+  // bytes too: those are only counted, so that what keeps something made
+  // from them (the animation driver its frames) knows when to read them again.
   std::array<std::uint64_t, ega_height> row_changed{};
   std::uint64_t changes = 0;
+  std::uint64_t offscreen_changes = 0;
   // Another for every memory made, so that a reader tells a new one (the
   // same object made again) from the one it read.
   std::uint64_t id = next_id();
 
   // Rows top..bottom-1 (clipped to the visible picture) changed.
   void mark_rows(int top, int bottom);
-  // The visible bytes among offsets first..last-1 of the planes changed.
+  // Offsets first..last-1 of the planes changed: the visible ones mark their
+  // rows, any beyond them count in offscreen_changes.
   void mark_offsets(unsigned first, unsigned last);
 
   // Pixels outside 640 × 350 are ignored (set) or read as 0 (get).
