@@ -22,6 +22,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "driver_words.h"
@@ -337,35 +338,33 @@ shape_bytes shifted(const shape_pixels& shape, int shift) {
 }
 
 // The shapes read so far, by where their header lies in the sprite data, each
-// with a copy of its bytes: a shape is read again only when those changed.
+// with a copy of its bytes: a shape is read again only when those changed,
+// and each reading has a number of its own, so that a frame tells a shape
+// drawn again from one that changed.
 struct shape_store {
   struct entry {
     std::vector<std::uint8_t> source;
     shape_pixels shape;
+    std::uint64_t reading = 0;
     std::array<std::unique_ptr<shape_bytes>, 8> shifts{};
   };
-  std::vector<std::pair<std::size_t, std::unique_ptr<entry>>> entries;
+  std::unordered_map<std::size_t, std::unique_ptr<entry>> entries;
+  std::uint64_t readings = 0;
 
   entry& at(bytes data, std::size_t p) {
-    auto it =
-        std::find_if(entries.begin(), entries.end(), [p](const auto& e) { return e.first == p; });
-    if (it != entries.end()) {
-      const auto& src = it->second->source;
-      if (p + src.size() <= data.size() &&
-          std::equal(src.begin(), src.end(), data.begin() + static_cast<std::ptrdiff_t>(p)))
-        return *it->second;
-    }
+    auto& e = entries[p];
+    if (e && p + e->source.size() <= data.size() &&
+        std::equal(e->source.begin(), e->source.end(),
+                   data.begin() + static_cast<std::ptrdiff_t>(p)))
+      return *e;
     std::size_t end = p;
-    auto e = std::make_unique<entry>();
-    e->shape = read_shape(data, p, end);
-    e->source.assign(data.begin() + static_cast<std::ptrdiff_t>(p),
-                     data.begin() + static_cast<std::ptrdiff_t>(end));
-    if (it != entries.end()) {
-      it->second = std::move(e);
-      return *it->second;
-    }
-    entries.emplace_back(p, std::move(e));
-    return *entries.back().second;
+    auto made = std::make_unique<entry>();
+    made->shape = read_shape(data, p, end);
+    made->source.assign(data.begin() + static_cast<std::ptrdiff_t>(p),
+                        data.begin() + static_cast<std::ptrdiff_t>(end));
+    made->reading = ++readings;
+    e = std::move(made);
+    return *e;
   }
 };
 
@@ -374,35 +373,58 @@ shape_store& shapes_read() {
   return *made;
 }
 
-// Calls put(py, first, last, cells, first_mask, last_mask) for each row py of
-// an object's shape that has bytes first..last inside the clip: cells[i] is
-// byte first + i, and the two masks keep the first and the last byte's
-// pixels to the clip.
-template <class Put>
-void for_each_row(const sprites& s, int object_row, int shape, int x, int y, const rect& clip,
-                  Put put) {
+// Where an object's shape falls in a frame: its left edge and top row on the
+// screen, and which reading of the shape (only the frame that placed it reads
+// the shape through `shape`: a later one may have read it again).
+struct placement {
+  shape_store::entry* shape = nullptr;
+  std::uint64_t reading = 0;  // 0: nothing drawn
+  int left = 0, top = 0, height = 0;
+  friend bool operator==(const placement& a, const placement& b) {
+    return a.reading == b.reading && a.left == b.left && a.top == b.top;
+  }
+};
+
+placement place(const sprites& s, int object_row, int shape, int x, int y) {
+  if (shape <= 0) return {};
   const unsigned set = s.row_set[static_cast<std::size_t>(object_row)];
-  if (set == format::no_set || set >= s.set_count) return;
+  if (set == format::no_set || set >= s.set_count) return {};
   const std::size_t set_at = u16_at(s.data, set_table + 2 * set);
   const unsigned shapes = u16_at(s.data, set_at);
-  if (shape < 1 || static_cast<unsigned>(shape) > shapes) return;
+  if (static_cast<unsigned>(shape) > shapes) return {};
   const std::size_t p = u16_at(s.data, set_at + 2 * static_cast<unsigned>(shape));
   shape_store::entry& e = shapes_read().at(s.data, p);
-  const int left = x + e.shape.dx, top = y + e.shape.dy;
-  const int shift = left & 7, base = (left - shift) / 8;
+  return {&e, e.reading, x + e.shape.dx, y + e.shape.dy, e.shape.height};
+}
+
+// The rows of a placed shape inside the clip (first > last: none).
+std::pair<int, int> rows_of(const placement& pl, const rect& clip) {
+  if (pl.reading == 0) return {0, -1};
+  return {std::max(pl.top, clip.top), std::min(pl.top + pl.height - 1, clip.bottom)};
+}
+
+// Calls put(py, first, last, cells, first_mask, last_mask) for each row py of
+// a placed shape that has bytes first..last inside the clip: cells[i] is byte
+// first + i, and the two masks keep the first and the last byte's pixels to
+// the clip.
+template <class Put>
+void for_each_row(const placement& pl, const rect& clip, Put put) {
+  if (pl.reading == 0) return;
+  shape_store::entry& e = *pl.shape;
+  const int shift = pl.left & 7, base = (pl.left - shift) / 8;
   auto& made = e.shifts[static_cast<std::size_t>(shift)];
   if (!made) made = std::make_unique<shape_bytes>(shifted(e.shape, shift));
   const shape_bytes& sb = *made;
   const int first_byte = clip.left / 8, last_byte = clip.right / 8;
   const auto left_mask = static_cast<std::uint8_t>(0xFF >> (clip.left % 8));
   const auto right_mask = static_cast<std::uint8_t>(0xFF << (7 - clip.right % 8));
-  const int r0 = std::max(0, clip.top - top), r1 = std::min(e.shape.height - 1, clip.bottom - top);
-  for (int r = r0; r <= r1; ++r) {
-    const auto& row = sb.rows[static_cast<std::size_t>(r)];
+  const auto [top, bottom] = rows_of(pl, clip);
+  for (int py = top; py <= bottom; ++py) {
+    const auto& row = sb.rows[static_cast<std::size_t>(py - pl.top)];
     const int b0 = base + row.first, b1 = b0 + static_cast<int>(row.count) - 1;
     const int first = std::max(b0, first_byte), last = std::min(b1, last_byte);
     if (first > last) continue;
-    put(top + r, first, last, &sb.cells[row.at + static_cast<std::size_t>(first - b0)],
+    put(py, first, last, &sb.cells[row.at + static_cast<std::size_t>(first - b0)],
         first == first_byte ? left_mask : std::uint8_t{0xFF},
         last == last_byte ? right_mask : std::uint8_t{0xFF});
   }
@@ -452,16 +474,22 @@ struct columns {
 };
 using row_columns = std::array<columns, visible_rows>;
 
-// What the last frame drawn into one EGA memory's window left there, so that
-// the next frame writes only the bytes that may differ: outside the columns
+// What the last frame drawn into an EGA memory's window left there, so that
+// the next frame writes only the bytes that may differ. Outside the columns
 // that frame drew objects or lines into, each window row of the screen holds
-// the background, and stays so while neither that row of the screen
-// (row_changed) nor anything off-screen (offscreen_changes) is written.
+// the background; inside them, what the objects placed there made of it. A
+// row stays so while neither that row of the screen (row_changed) nor
+// anything off-screen (offscreen_changes) is written, and the next frame
+// draws it again only where an object that covers it moved, changed shape,
+// came or went, or a line runs or ran.
 struct last_frame {
   const console::ega_memory* memory = nullptr;
   std::uint64_t id = 0, changes = 0, offscreen_changes = 0;
   rect area{};
   row_columns drawn{};
+  std::array<placement, draw_order.size()> placed{};
+  std::pair<int, int> line_rows{0, -1};
+  std::uint64_t used = 0;
 
   bool holds(const console::ega_memory& ega, const rect& a) const {
     return memory == &ega && id == ega.id && offscreen_changes == ega.offscreen_changes &&
@@ -470,9 +498,22 @@ struct last_frame {
   }
 };
 
-last_frame& last_frame_drawn() {
-  thread_local const auto made = std::make_unique<last_frame>();
-  return *made;
+// One for each of the few memories a thread draws frames into (a program has
+// one; a test may have a second to compare with), the longest unused made
+// over for another.
+last_frame& last_frame_of(const console::ega_memory& ega) {
+  thread_local const auto kept = std::make_unique<std::array<last_frame, 4>>();
+  thread_local std::uint64_t uses = 0;
+  last_frame* pick = &kept->front();
+  for (last_frame& f : *kept) {
+    if (f.memory == &ega && f.id == ega.id) {
+      pick = &f;
+      break;
+    }
+    if (f.used < pick->used) pick = &f;
+  }
+  pick->used = ++uses;
+  return *pick;
 }
 
 // The area's byte columns `cols` of each row from the window's background.
@@ -508,92 +549,109 @@ void show_canvas(const canvas& c, const rect& area, const row_columns& cols,
   }
 }
 
-struct placed {
-  int row = 0, shape = 0, x = 0, y = 0;
-};
-
-// The frame's objects in drawing order (lines_layer for the lines).
-std::array<placed, draw_order.size()> placed_objects(bytes mem, const window& w) {
-  std::array<placed, draw_order.size()> objects{};
-  for (std::size_t i = 0; i < draw_order.size(); ++i) {
-    const int row = draw_order[i];
-    objects[i].row = row;
-    if (row == lines_layer) continue;
-    objects[i] = {row, word(mem, object_word(row, shape_field)),
-                  word(mem, object_word(row, x_field)),
-                  word(mem, object_word(row, y_field)) + w.top};
-  }
-  return objects;
-}
-
-// The frame over the area. With `last` the frame goes only where this one or
-// the one before drew objects or lines, or where the screen changed since;
-// without it, over the whole area.
+// The frame over the area. With `last` the frame goes only where the
+// last frame says it may differ (all of the area when it says nothing of this
+// memory); without it, over the whole area.
 void compose(bytes mem, const rect& area, console::ega_memory& ega, last_frame* last) {
   const window w = window_of(mem);
   const sprites s = sprites_of(mem);
-  const auto objects = placed_objects(mem, w);
-  canvas& c = canvas_for_frames();
-  const columns whole{area.left / 8, area.right / 8};
+  std::array<placement, draw_order.size()> placed{};
+  for (std::size_t i = 0; i < draw_order.size(); ++i) {
+    const int row = draw_order[i];
+    if (row != lines_layer)
+      placed[i] =
+          place(s, row, word(mem, object_word(row, shape_field)),
+                word(mem, object_word(row, x_field)), word(mem, object_word(row, y_field)) + w.top);
+  }
+  std::pair<int, int> line_rows{visible_rows, -1};
+  for (std::size_t i = 0; i < ega.lines_drawn_count; ++i) {
+    const console::drawn_line& l = ega.lines_drawn[i];
+    line_rows = {std::min({line_rows.first, l.y0, l.y1}), std::max({line_rows.second, l.y0, l.y1})};
+  }
+  line_rows = {std::max(line_rows.first, area.top), std::min(line_rows.second, area.bottom)};
 
+  const columns whole{area.left / 8, area.right / 8};
+  row_columns cols{};
   row_columns drawn{};
-  if (last) {
-    for (const placed& o : objects) {
-      if (o.row == lines_layer) {
-        for (std::size_t i = 0; i < ega.lines_drawn_count; ++i)
-          walk_clipped(ega.lines_drawn[i], area,
-                       [&](int x, int y) { drawn[static_cast<std::size_t>(y)].add(x / 8, x / 8); });
-      } else if (o.shape > 0) {
-        for_each_row(s, o.row, o.shape, o.x, o.y, area,
-                     [&](int py, int first, int last, const shape_bytes::cell*, std::uint8_t,
-                         std::uint8_t) { drawn[static_cast<std::size_t>(py)].add(first, last); });
+  if (!last) {
+    std::fill(cols.begin() + area.top, cols.begin() + area.bottom + 1, whole);
+  } else {
+    for (const placement& pl : placed)
+      for_each_row(
+          pl, area,
+          [&](int py, int first, int last_byte, const shape_bytes::cell*, std::uint8_t,
+              std::uint8_t) { drawn[static_cast<std::size_t>(py)].add(first, last_byte); });
+    for (std::size_t i = 0; i < ega.lines_drawn_count; ++i)
+      walk_clipped(ega.lines_drawn[i], area,
+                   [&](int x, int y) { drawn[static_cast<std::size_t>(y)].add(x / 8, x / 8); });
+
+    const bool kept = last->holds(ega, area);
+    std::array<bool, visible_rows> again{};
+    const auto mark = [&](std::pair<int, int> rows) {
+      for (int y = rows.first; y <= rows.second; ++y) again[static_cast<std::size_t>(y)] = true;
+    };
+    mark(line_rows);
+    if (kept) {
+      mark(last->line_rows);
+      for (std::size_t i = 0; i < placed.size(); ++i)
+        if (!(placed[i] == last->placed[i])) {
+          mark(rows_of(placed[i], area));
+          mark(rows_of(last->placed[i], area));
+        }
+    }
+    for (int row = area.top; row <= area.bottom; ++row) {
+      const auto r = static_cast<std::size_t>(row);
+      if (!kept || ega.row_changed[r] > last->changes) {
+        cols[r] = whole;
+      } else if (again[r]) {
+        cols[r] = drawn[r];
+        cols[r].add(last->drawn[r]);
       }
     }
   }
-  const bool kept = last && last->holds(ega, area);
-  row_columns cols{};
-  for (int row = area.top; row <= area.bottom; ++row) {
-    const auto r = static_cast<std::size_t>(row);
-    if (!kept || ega.row_changed[r] > last->changes) {
-      cols[r] = whole;
-      continue;
-    }
-    cols[r] = drawn[r];
-    cols[r].add(last->drawn[r]);
-  }
 
+  canvas& c = canvas_for_frames();
   restore_window(w, area, cols, ega, c);
-  for (const placed& o : objects) {
-    if (o.row == lines_layer) {
-      for (std::size_t i = 0; i < ega.lines_drawn_count; ++i) {
-        const console::drawn_line& l = ega.lines_drawn[i];
+  for (std::size_t i = 0; i < draw_order.size(); ++i) {
+    if (draw_order[i] == lines_layer) {
+      for (std::size_t k = 0; k < ega.lines_drawn_count; ++k) {
+        const console::drawn_line& l = ega.lines_drawn[k];
         walk_clipped(l, area, [&](int x, int y) {
+          if (cols[static_cast<std::size_t>(y)].empty()) return;
           auto row = c.row(y);
           canvas::put(row, x, l.colour);
         });
       }
-    } else if (o.shape > 0) {
-      for_each_row(s, o.row, o.shape, o.x, o.y, area,
-                   [&](int py, int first, int last, const shape_bytes::cell* cells,
-                       std::uint8_t first_mask, std::uint8_t last_mask) {
-                     const auto at = static_cast<std::size_t>(py * row_bytes);
-                     for (int b = first; b <= last; ++b) {
-                       const shape_bytes::cell& cell = cells[b - first];
-                       auto mask = cell.mask;
-                       if (b == first) mask &= first_mask;
-                       if (b == last) mask &= last_mask;
-                       for (std::size_t p = 0; p < 4; ++p) {
-                         std::uint8_t& to = c.planes[p][at + static_cast<std::size_t>(b)];
-                         to = static_cast<std::uint8_t>((to & ~mask) | (cell.planes[p] & mask));
-                       }
-                     }
-                   });
+      continue;
     }
+    for_each_row(placed[i], area,
+                 [&](int py, int first, int last_byte, const shape_bytes::cell* cells,
+                     std::uint8_t first_mask, std::uint8_t last_mask) {
+                   if (cols[static_cast<std::size_t>(py)].empty()) return;
+                   const auto at = static_cast<std::size_t>(py * row_bytes);
+                   for (int b = first; b <= last_byte; ++b) {
+                     const shape_bytes::cell& cell = cells[b - first];
+                     auto m = cell.mask;
+                     if (b == first) m &= first_mask;
+                     if (b == last_byte) m &= last_mask;
+                     for (std::size_t p = 0; p < 4; ++p) {
+                       std::uint8_t& to = c.planes[p][at + static_cast<std::size_t>(b)];
+                       to = static_cast<std::uint8_t>((to & ~m) | (cell.planes[p] & m));
+                     }
+                   }
+                 });
   }
   show_canvas(c, area, cols, ega);
 
   if (last) {
-    *last = last_frame{&ega, ega.id, ega.changes, ega.offscreen_changes, area, drawn};
+    last->memory = &ega;
+    last->id = ega.id;
+    last->changes = ega.changes;
+    last->offscreen_changes = ega.offscreen_changes;
+    last->area = area;
+    last->drawn = drawn;
+    last->placed = placed;
+    last->line_rows = line_rows;
   }
 }
 
@@ -605,7 +663,7 @@ rect window_rect(bytes mem) {
 // Lines drawn since the last frame are shown in this one, and only in this
 // one: the window comes back from its background every frame.
 void draw_frame(bytes mem, console::ega_memory& ega) {
-  compose(mem, window_rect(mem), ega, &last_frame_drawn());
+  compose(mem, window_rect(mem), ega, &last_frame_of(ega));
   ega.lines_drawn_count = 0;
 }
 
