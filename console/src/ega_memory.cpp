@@ -11,6 +11,18 @@ std::uint64_t ega_memory::next_id() {
   return ++made;
 }
 
+ega_memory& ega_memory::operator=(const ega_memory& other) {
+  if (this == &other) return *this;
+  planes = other.planes;
+  lines_drawn = other.lines_drawn;
+  lines_drawn_count = other.lines_drawn_count;
+  row_changed = other.row_changed;
+  changes = other.changes;
+  offscreen_changes = other.offscreen_changes;
+  id = next_id();
+  return *this;
+}
+
 void ega_memory::mark_rows(int top, int bottom) {
   top = std::max(top, 0);
   bottom = std::min(bottom, ega_height);

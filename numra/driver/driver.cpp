@@ -314,6 +314,7 @@ struct shape_bytes {
 shape_bytes shifted(const shape_pixels& shape, int shift) {
   shape_bytes out;
   out.rows.resize(static_cast<std::size_t>(shape.height));
+  if (shape.width == 0) return out;  // spans of no pixels only
   for (int r = 0; r < shape.height; ++r) {
     const std::uint8_t* px = &shape.pixels[static_cast<std::size_t>(r * shape.width)];
     int lo = shape.width, hi = -1;

@@ -147,4 +147,52 @@ TEST(ega_memory, graphics_mode_set_again_starts_from_blank_memory_in_the_same_pl
   EXPECT_EQ(0u, ega.lines_drawn_count);
 }
 
+// Readers that keep something made from the memory (a picture of it, the
+// driver's last frame) know from the counts what was written since they
+// looked: rows of the picture by their stamps, the rest by one count.
+TEST(ega_memory, written_offsets_mark_their_rows_and_count_what_lies_off_screen) {
+  struct written {
+    const char* name;
+    unsigned first, last;
+    int top, bottom;  // the rows marked (none when top == bottom)
+    bool off_screen;
+  };
+  const written cases[] = {
+      {"one byte of row 0", 0, 1, 0, 1, false},
+      {"the last byte of row 1 and the first of row 2", 159, 161, 1, 3, false},
+      {"the last visible byte", 27999, 28000, 349, 350, false},
+      {"from the last visible byte on", 27999, 28001, 349, 350, true},
+      {"the first byte off-screen", 28000, 28001, 0, 0, true},
+      {"the end of the planes", 65000, 65536, 0, 0, true},
+      {"nothing", 500, 500, 0, 0, false},
+  };
+  for (const written& w : cases) {
+    auto ega = blank();
+    ega->mark_offsets(w.first, w.last);
+    for (int y = 0; y < console::ega_height; ++y)
+      EXPECT_EQ(y >= w.top && y<w.bottom, ega->row_changed[static_cast<std::size_t>(y)]> 0)
+          << w.name << ", row " << y;
+    EXPECT_EQ(w.off_screen ? 1u : 0u, ega->offscreen_changes) << w.name;
+  }
+}
+
+TEST(ega_memory, a_copy_holds_the_same_and_is_another_memory) {
+  auto ega = blank();
+  ega->set_pixel(3, 4, 9);
+  ega->planes[1][40000] = 0x5A;
+  ega->mark_offsets(40000, 40001);
+  console::draw_line(*ega, 0, 0, 9, 0, 2);
+  for (const bool assigned : {false, true}) {
+    auto copy = assigned ? blank() : std::make_unique<ega_memory>(*ega);
+    if (assigned) *copy = *ega;
+    EXPECT_EQ(ega->planes, copy->planes);
+    EXPECT_EQ(ega->row_changed, copy->row_changed);
+    EXPECT_EQ(ega->changes, copy->changes);
+    EXPECT_EQ(ega->offscreen_changes, copy->offscreen_changes);
+    EXPECT_EQ(ega->lines_drawn_count, copy->lines_drawn_count);
+    EXPECT_EQ(ega->lines_drawn[0].x1, copy->lines_drawn[0].x1);
+    EXPECT_NE(ega->id, copy->id) << (assigned ? "assigned" : "copied");
+  }
+}
+
 }  // namespace

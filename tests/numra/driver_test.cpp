@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "build.h"
+#include "built_resources.h"
+#include "driver_interface.h"
 #include "figure.h"
 #include "formats.h"
 
@@ -284,6 +286,149 @@ TEST(driver, every_visible_row_an_entry_changes_is_marked_as_changed) {
           << st.name << ": row " << y;
     }
     EXPECT_GT(rows_changed, 0) << st.name;
+  }
+}
+
+TEST(driver, a_shape_without_pixels_draws_nothing) {
+  for (const auto& [w, h] : {std::pair{0, 3}, std::pair{3, 0}, std::pair{0, 0}}) {
+    rig r;
+    const auto sprites = numra::resources::sprite_file({{"body", {{1, block(w, h, 12)}}, {18}}});
+    std::copy(sprites.begin(), sprites.end(), r.s->mem.bytes.begin() + 3072);
+    const auto before = r.s->ega.planes;
+    r.s->put(18, {200, 100}, 1);
+    r.frame();
+    EXPECT_EQ(before, r.s->ega.planes) << w << " x " << h;
+  }
+}
+
+// The first byte of the colours of a shape's first span (its first two
+// pixels), where the driver reads it in the driver memory.
+std::uint8_t& first_colours(scene& sc, int object_row, int shape) {
+  namespace d = numra::driver;
+  const auto spr = std::span<const std::uint8_t>(sc.mem.bytes).subspan(d::sprite_load_offset);
+  const unsigned set = spr[8 + static_cast<std::size_t>(object_row)];
+  const std::size_t set_at = d::read_le16(spr, 8 + d::format::object_rows + 1 + 2 * set);
+  const std::size_t p = d::read_le16(spr, set_at + 2 * static_cast<unsigned>(shape));
+  // Past the shape's header (6 bytes), its first row's count of spans and
+  // the first span's place and length.
+  return sc.mem.bytes[d::sprite_load_offset + p + 6 + 1 + 2];
+}
+
+TEST(driver, a_shape_changed_in_the_sprite_data_is_drawn_as_it_is_now) {
+  rig r;
+  r.s->put(18, {200, 100}, 1);
+  r.frame();
+  ASSERT_EQ(12, r.pixel(200, 220));
+  first_colours(*r.s, 18, 1) = 0x97;
+  r.frame();
+  EXPECT_EQ(9, r.pixel(200, 220));
+  EXPECT_EQ(7, r.pixel(201, 220));
+  EXPECT_EQ(12, r.pixel(202, 220));
+}
+
+// A frame draws again only where something may have changed since the frame
+// before; it must come out as the same frame drawn over a copy of the memory,
+// which the driver has never drawn into, from the same words. The scene is
+// numra's own, with its real sprites.
+TEST(driver, each_frame_is_the_frame_drawn_over_a_memory_never_drawn_into) {
+  namespace res = numra::resources;
+  using namespace numra;
+  auto s = res::start(numra_test::resources());
+  const auto posed = [](int x, auto more) {
+    return [x, more](scene& sc) {
+      res::pose p;
+      p.body = {x, 130};
+      more(p);
+      res::compose(sc, p);
+    };
+  };
+  const auto nothing = [](res::pose&) {};
+  struct step {
+    const char* name;
+    std::function<void(scene&)> before_frame;
+  };
+  const step steps[] = {
+      {"the figure at home", posed(224, nothing)},
+      {"the same frame again", [](scene&) {}},
+      {"a step right", posed(228, nothing)},
+      {"a step of three pixels", posed(231, nothing)},
+      {"an arm up with the pen", posed(231,
+                                       [](res::pose& p) {
+                                         p.arm1 = 4, p.hand1 = 6, p.extra = {{"pen", 1}};
+                                       })},
+      {"the bubble with the tries", posed(231,
+                                          [](res::pose& p) {
+                                            p.bubble = 21, p.extra = {{"tries", 42}};
+                                          })},
+      {"a card in the other hand",
+       posed(300, [](res::pose& p) { p.arm2 = 5, p.hand2 = 6, p.card = 507, p.bubble = 21; })},
+      {"the random digits roll",
+       [](scene& sc) {
+         sc.put(obj_random_digit1, {111, 121}, 7), sc.put(obj_random_digit3, {134, 121}, 9);
+       }},
+      {"sight lines for one frame",
+       [](scene& sc) {
+         console::draw_line(sc.ega, 330, 233, 470, 275, 15, 0x5555);
+         console::draw_line(sc.ega, 338, 235, 480, 275, 15, 0x5555);
+         set_background_request(sc.mem);
+       }},
+      {"the lines gone", [](scene&) {}},
+      {"a letter written into the window",
+       [](scene& sc) { console::draw_glyph(sc.ega, 19, 40, 'A', 14); }},
+      {"a pixel set under the figure", [](scene& sc) { sc.ega.set_pixel(310, 260, 4); }},
+      {"the window's background taken from the screen",
+       [](scene& sc) {
+         console::draw_glyph(sc.ega, 20, 20, 'B', 13);
+         set_background_request(sc.mem);
+         sc.call(entry::capture_background);
+       }},
+      {"a band of the background written and marked",
+       [](scene& sc) {
+         const unsigned first = background_offset + 100 * 80, last = first + 6 * 80;
+         for (unsigned at = first; at < last; ++at) sc.ega.planes[2][at] ^= 0xF0;
+         sc.ega.mark_offsets(first, last);
+       }},
+      {"a picture put into the background",
+       [](scene& sc) {
+         res::canvas band(640, 350, 3);
+         band.fill(0, 200, 639, 240, 9);
+         sc.load_picture(res::picture_file(band), second_picture_offset, 80);
+         sc.mem.set_word(driver::words::picture_destination, background_offset);
+         sc.call(entry::transfer_picture);
+       }},
+      {"a label copied into a cell",
+       [](scene& sc) {
+         set_block_copy(sc.mem, 21974, 21974 + (584 - 120) * 80);
+         sc.call(entry::copy_block);
+       }},
+      {"the body's colours changed in the sprite data",
+       [&](scene& sc) { first_colours(sc, obj_body, 1) ^= 0x33; }},
+      {"the figure walks on", posed(240, nothing)},
+      {"a narrower window",
+       [](scene& sc) {
+         sc.mem.set_word(driver::words::window_left, 160);
+         sc.mem.set_word(driver::words::window_bottom, 300);
+       }},
+      {"the whole window again",
+       [](scene& sc) {
+         sc.mem.set_word(driver::words::window_left, window_left);
+         sc.mem.set_word(driver::words::window_bottom, window_bottom);
+       }},
+      {"everything gone",
+       [](scene& sc) {
+         for (int row = 1; row <= 26; ++row) sc.put(row, {}, 0);
+       }},
+  };
+  for (const step& st : steps) {
+    st.before_frame(*s);
+    const auto fresh = std::make_unique<scene>(*s);
+    s->call(entry::draw_frame);
+    fresh->call(entry::draw_frame);
+    int differing = 0;
+    for (std::size_t p = 0; p < 4; ++p)
+      for (std::size_t at = 0; at < console::ega_plane_size; ++at)
+        differing += s->ega.planes[p][at] != fresh->ega.planes[p][at];
+    EXPECT_EQ(0, differing) << st.name;
   }
 }
 

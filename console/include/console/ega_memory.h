@@ -26,6 +26,12 @@ struct drawn_line {
 inline constexpr std::size_t drawn_line_capacity = 64;
 
 struct ega_memory {
+  ega_memory() = default;
+  // A copy is another memory: it takes an id of its own, so that a reader of
+  // the one copied never takes the copy for it.
+  ega_memory(const ega_memory& other) { *this = other; }
+  ega_memory& operator=(const ega_memory& other);
+
   std::array<std::array<std::uint8_t, ega_plane_size>, 4> planes{};
   // The lines drawn since the animation driver last drew a frame (the first
   // drawn_line_capacity of them): pixels alone cannot tell a line drawn
