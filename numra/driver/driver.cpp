@@ -199,15 +199,6 @@ struct rect {
 struct canvas {
   std::array<std::array<std::uint8_t, console::ega_visible_bytes>, 4> planes{};
 
-  // A colour as its planes: byte p all ones where the colour has plane p.
-  static constexpr std::array<std::uint32_t, 16> planes_of = [] {
-    std::array<std::uint32_t, 16> t{};
-    for (std::size_t c = 0; c < t.size(); ++c)
-      for (std::size_t p = 0; p < 4; ++p)
-        if (c & (1u << p)) t[c] |= 0xFFu << (8 * p);
-    return t;
-  }();
-
   // The pixel's bit in the row of bytes `row` of each plane.
   static void put(std::array<std::uint8_t*, 4>& row, int x, int colour) {
     const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
