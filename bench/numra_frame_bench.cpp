@@ -1,14 +1,21 @@
 // One frame_step of the whole figure (composition and the driver's
-// draw_frame, no pacing wait), against the budget of one display refresh.
+// draw_frame, no pacing wait), alone and with the picture that every host
+// draws from the EGA memory after it, against the budget of one display
+// refresh.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
+#include "console/picture.h"
 #include "frame.h"
 #include "headless/headless_host.h"
 #include "start_up.h"
 
 namespace {
 
-void frame_with_full_figure(benchmark::State& state) {
+// Walks the whole figure one frame at a time; with a picture, the picture
+// is brought up to each frame.
+void walk_full_figure(benchmark::State& state, console::picture* picture) {
   console::headless::headless_options o;
   o.script = "Enter";
   console::headless::headless_host host(o);
@@ -29,11 +36,13 @@ void frame_with_full_figure(benchmark::State& state) {
   numra::set_object_shape(s.driver_memory, numra::obj_card_digit2, 2);
   numra::set_object_shape(s.driver_memory, numra::obj_card_digit3, 3);
   s.frame_delay = 0;
+  if (picture) picture->draw(con.screen(), false);
   int x = 120;
   for (auto _ : state) {
     x = x >= 400 ? 120 : x + 4;  // a walking figure: every frame differs
     numra::move_object(s.driver_memory, numra::obj_body, x, 118);
     numra::frame_step(s);
+    if (picture) benchmark::DoNotOptimize(picture->draw(con.screen(), false));
   }
   // Time per frame divided by 1/60 s: below 1 the driver keeps up with the
   // display, and the lower the better.
@@ -42,7 +51,15 @@ void frame_with_full_figure(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+void frame_with_full_figure(benchmark::State& state) { walk_full_figure(state, nullptr); }
+
+void frame_and_picture_with_full_figure(benchmark::State& state) {
+  const auto picture = std::make_unique<console::picture>();
+  walk_full_figure(state, picture.get());
+}
+
 }  // namespace
 
 BENCHMARK(frame_with_full_figure)->Unit(benchmark::kMicrosecond);
+BENCHMARK(frame_and_picture_with_full_figure)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -33,37 +33,60 @@ constexpr std::array<std::uint64_t, 256> spread_bits() {
 }
 constexpr std::array<std::uint64_t, 256> spread_byte = spread_bits();
 
+// The eight pixels of byte `offset` of the planes.
+std::uint64_t eight_pixels(const ega_memory& ega, std::size_t offset) {
+  return spread_byte[ega.planes[0][offset]] | spread_byte[ega.planes[1][offset]] << 1 |
+         spread_byte[ega.planes[2][offset]] << 2 | spread_byte[ega.planes[3][offset]] << 3;
+}
+
 // Pixel row y of the EGA memory into `out` (640 values).
 void render_graphics_row(const ega_memory& ega, int y, std::uint8_t* out) {
   static_assert(std::endian::native == std::endian::little, "pixels are spread little-endian");
   const auto first = static_cast<std::size_t>(y) * ega_bytes_per_row;
   for (std::size_t offset = first; offset < first + ega_bytes_per_row; ++offset, out += 8) {
-    const std::uint64_t eight =
-        spread_byte[ega.planes[0][offset]] | spread_byte[ega.planes[1][offset]] << 1 |
-        spread_byte[ega.planes[2][offset]] << 2 | spread_byte[ega.planes[3][offset]] << 3;
+    const std::uint64_t eight = eight_pixels(ega, offset);
     std::memcpy(out, &eight, sizeof eight);
   }
 }
 
-// The same row over `shown`, only where it differs; the columns changed
-// (left == right when none did).
-std::pair<int, int> update_graphics_row(const ega_memory& ega, int y, std::uint8_t* shown) {
+// The same row over `shown`, only where the planes differ from `seen` (the
+// planes as `shown` was last drawn from them, brought up to them here): the
+// columns changed (left == right when none did). Eight bytes of each plane are
+// compared at once, and only a byte that changed is turned into pixels.
+std::pair<int, int> update_graphics_row(const ega_memory& ega, int y, std::uint8_t* shown,
+                                        std::array<std::uint8_t*, 4> seen) {
   const auto first = static_cast<std::size_t>(y) * ega_bytes_per_row;
+  constexpr std::size_t word = sizeof(std::uint64_t);
   int left = ega_width, right = 0;
-  for (std::size_t b = 0; b < ega_bytes_per_row; ++b, shown += 8) {
-    const std::size_t offset = first + b;
-    const std::uint64_t eight =
-        spread_byte[ega.planes[0][offset]] | spread_byte[ega.planes[1][offset]] << 1 |
-        spread_byte[ega.planes[2][offset]] << 2 | spread_byte[ega.planes[3][offset]] << 3;
-    std::uint64_t was = 0;
-    std::memcpy(&was, shown, sizeof was);
-    if (eight == was) continue;
-    std::memcpy(shown, &eight, sizeof eight);
-    // The leftmost pixel is the lowest byte.
-    const std::uint64_t differ = eight ^ was;
-    const int x = static_cast<int>(8 * b);
-    left = std::min(left, x + std::countr_zero(differ) / 8);
-    right = std::max(right, x + 8 - std::countl_zero(differ) / 8);
+  for (std::size_t group = 0; group < ega_bytes_per_row; group += word) {
+    const std::size_t at = first + group;
+    std::uint64_t differ = 0;
+    std::array<std::uint64_t, 4> now{};
+    for (std::size_t p = 0; p < 4; ++p) {
+      std::uint64_t was = 0;
+      std::memcpy(&now[p], &ega.planes[p][at], word);
+      std::memcpy(&was, seen[p] + at, word);
+      differ |= now[p] ^ was;
+    }
+    if (differ == 0) continue;
+    for (std::size_t p = 0; p < 4; ++p) std::memcpy(seen[p] + at, &now[p], word);
+    // Byte i of the group is byte i of the word.
+    while (differ != 0) {
+      const auto i = static_cast<std::size_t>(std::countr_zero(differ) / 8);
+      differ &= ~(std::uint64_t{0xFF} << (8 * i));
+      const std::size_t b = group + i;
+      const std::uint64_t eight = eight_pixels(ega, first + b);
+      std::uint8_t* out = shown + 8 * b;
+      std::uint64_t was = 0;
+      std::memcpy(&was, out, sizeof was);
+      if (eight == was) continue;
+      std::memcpy(out, &eight, sizeof eight);
+      // The leftmost pixel is the lowest byte.
+      const std::uint64_t changed = eight ^ was;
+      const int x = static_cast<int>(8 * b);
+      left = std::min(left, x + std::countr_zero(changed) / 8);
+      right = std::max(right, x + 8 - std::countl_zero(changed) / 8);
+    }
   }
   return {std::min(left, right), right};
 }
@@ -150,7 +173,16 @@ picture_area changed_area(std::span<const std::uint8_t> a, std::span<const std::
   return area;
 }
 
-picture::picture() : pixels_(picture_pixels, 0), next_(picture_pixels, 0) {}
+picture::picture()
+    : pixels_(picture_pixels, 0),
+      next_(picture_pixels, 0),
+      planes_seen_(4 * static_cast<std::size_t>(ega_visible_bytes), 0) {}
+
+std::array<std::uint8_t*, 4> picture::planes_seen() {
+  std::array<std::uint8_t*, 4> seen{};
+  for (std::size_t p = 0; p < 4; ++p) seen[p] = &planes_seen_[p * ega_visible_bytes];
+  return seen;
+}
 
 // An animation changes a few rows of the EGA memory a frame, and the memory
 // says which: only those rows are turned into pixels again.
@@ -158,8 +190,8 @@ picture_area picture::draw_changed_rows(const ega_memory& ega) {
   picture_area area;
   for (int y = 0; y < ega_height; ++y) {
     if (ega.row_changed[static_cast<std::size_t>(y)] <= changes_seen_) continue;
-    const auto [left, right] =
-        update_graphics_row(ega, y, &pixels_[static_cast<std::size_t>(y) * ega_width]);
+    const auto [left, right] = update_graphics_row(
+        ega, y, &pixels_[static_cast<std::size_t>(y) * ega_width], planes_seen());
     if (left < right) area = joined(area, {left, y, right, y + 1});
   }
   changes_seen_ = ega.changes;
@@ -234,6 +266,9 @@ void picture::note_memory(const screen_model& screen) {
   const bool graphics = screen.mode == screen_mode::graphics && screen.ega;
   ega_id_ = graphics ? screen.ega->id : 0;
   changes_seen_ = graphics ? screen.ega->changes : 0;
+  if (graphics)
+    for (std::size_t p = 0; p < 4; ++p)
+      std::copy_n(screen.ega->planes[p].begin(), ega_visible_bytes, planes_seen()[p]);
 }
 
 picture_area picture::draw(const screen_model& screen, bool cursor_lit) {

@@ -79,8 +79,13 @@ class picture {
   picture_area draw_changed_text(const screen_model& screen, bool cursor_lit);
   picture_area redraw_graphics_cursor(const screen_model& screen, bool cursor_lit);
   void note_memory(const screen_model& screen);
+  std::array<std::uint8_t*, 4> planes_seen();
 
   std::vector<std::uint8_t> pixels_, next_;
+  // The visible planes as the pixels were last drawn from them (graphics
+  // mode), so that a changed row is turned into pixels only where its bytes
+  // changed.
+  std::vector<std::uint8_t> planes_seen_;
   // The EGA memory drawn (graphics mode only) and how many changes of it the
   // picture holds (ega_memory::row_changed).
   std::uint64_t ega_id_ = 0, changes_seen_ = 0;
