@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -329,6 +330,42 @@ shape_bytes shifted(const shape_pixels& shape, int shift) {
   return out;
 }
 
+// The same bytes for a left edge `shift` pixels further into its byte, made
+// from those of shift 0 a byte at a time: each byte takes the end of the one
+// before and the start of its own.
+shape_bytes moved(const shape_bytes& flush, int shift) {
+  shape_bytes out;
+  out.rows.resize(flush.rows.size());
+  for (std::size_t r = 0; r < flush.rows.size(); ++r) {
+    const auto& from = flush.rows[r];
+    auto& row = out.rows[r];
+    row.at = out.cells.size();
+    if (from.count == 0) continue;
+    const shape_bytes::cell* c0 = &flush.cells[from.at];
+    const int n = static_cast<int>(from.count);
+    const int lo = 8 * from.first + std::countl_zero(c0[0].mask);
+    const int hi = 8 * (from.first + n - 1) + 7 - std::countr_zero(c0[n - 1].mask);
+    row.first = (shift + lo) / 8;
+    row.count = static_cast<std::size_t>((shift + hi) / 8 - row.first + 1);
+    const auto byte_of = [&](int k, auto field) -> unsigned {
+      const int i = k - from.first;
+      return i >= 0 && i < n ? field(c0[i]) : 0u;
+    };
+    for (int k = row.first; k < row.first + static_cast<int>(row.count); ++k) {
+      const auto join = [&](auto field) {
+        return static_cast<std::uint8_t>(
+            (byte_of(k, field) >> shift | byte_of(k - 1, field) << (8 - shift)) & 0xFFu);
+      };
+      shape_bytes::cell c;
+      c.mask = join([](const shape_bytes::cell& x) -> unsigned { return x.mask; });
+      for (std::size_t p = 0; p < 4; ++p)
+        c.planes[p] = join([p](const shape_bytes::cell& x) -> unsigned { return x.planes[p]; });
+      out.cells.push_back(c);
+    }
+  }
+  return out;
+}
+
 // The shapes read so far, by where their header lies in the sprite data, each
 // with a copy of its bytes: a shape is read again only when those changed,
 // and each reading has a number of its own, so that a frame tells a shape
@@ -405,7 +442,11 @@ void for_each_row(const placement& pl, const rect& clip, Put put) {
   shape_store::entry& e = *pl.shape;
   const int shift = pl.left & 7, base = (pl.left - shift) / 8;
   auto& made = e.shifts[static_cast<std::size_t>(shift)];
-  if (!made) made = std::make_unique<shape_bytes>(shifted(e.shape, shift));
+  if (!made) {
+    auto& flush = e.shifts[0];
+    if (!flush) flush = std::make_unique<shape_bytes>(shifted(e.shape, 0));
+    if (shift != 0) made = std::make_unique<shape_bytes>(moved(*flush, shift));
+  }
   const shape_bytes& sb = *made;
   const int first_byte = clip.left / 8, last_byte = clip.right / 8;
   const auto left_mask = static_cast<std::uint8_t>(0xFF >> (clip.left % 8));

@@ -326,6 +326,34 @@ TEST(driver, a_shape_changed_in_the_sprite_data_is_drawn_as_it_is_now) {
   EXPECT_EQ(12, r.pixel(202, 220));
 }
 
+// A shape falls in its bytes in eight ways as it moves a pixel at a time;
+// each way draws it the same, moved.
+TEST(driver, a_shape_moved_by_a_pixel_is_the_same_shape_a_pixel_further) {
+  using namespace numra;
+  const auto drawn_at = [](int x) {
+    auto s = numra_test::plain_scene();
+    s->put(obj_body, {x, 130}, 1);
+    s->put(obj_bubble, {x + 12, 72}, 21);
+    s->put(obj_hand1, {x + 30, 140}, 6);
+    s->call(entry::draw_frame);
+    return s;
+  };
+  const auto at_first = drawn_at(224);
+  int figure = 0;
+  for (int y = 120; y < 350; ++y)
+    for (int x = 200; x < 340; ++x)
+      figure += at_first->ega.get_pixel(x, y) != numra_test::plain_colour;
+  ASSERT_GT(figure, 500);
+  for (int moved = 1; moved <= 9; ++moved) {
+    const auto s = drawn_at(224 + moved);
+    int differing = 0;
+    for (int y = 120; y < 350; ++y)
+      for (int x = 190; x < 360; ++x)
+        differing += s->ega.get_pixel(x + moved, y) != at_first->ega.get_pixel(x, y);
+    EXPECT_EQ(0, differing) << "moved by " << moved;
+  }
+}
+
 // A frame draws again only where something may have changed since the frame
 // before; it must come out as the same frame drawn over a copy of the memory,
 // which the driver has never drawn into, from the same words. The scene is
