@@ -195,6 +195,30 @@ struct rect {
   int left = 0, top = 0, right = -1, bottom = -1;  // inclusive
 };
 
+// The visible page's four planes beside the screen, where a frame is composed
+// before the bytes it changes go to the screen.
+struct canvas {
+  std::array<std::array<std::uint8_t, console::ega_visible_bytes>, 4> planes{};
+
+  // The pixel's bit in the row of bytes `row` of each plane.
+  static void put(std::array<std::uint8_t*, 4>& row, int x, int colour) {
+    const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+    const auto b = static_cast<std::size_t>(x / 8);
+    for (std::size_t p = 0; p < 4; ++p)
+      row[p][b] =
+          (colour & (1 << p)) ? row[p][b] | bit : row[p][b] & static_cast<std::uint8_t>(~bit);
+  }
+  std::array<std::uint8_t*, 4> row(int y) {
+    const auto at = static_cast<std::size_t>(y * row_bytes);
+    return {&planes[0][at], &planes[1][at], &planes[2][at], &planes[3][at]};
+  }
+};
+
+canvas& canvas_for_frames() {
+  thread_local const auto made = std::make_unique<canvas>();
+  return *made;
+}
+
 // The sprite sets as loaded at byte 3072.
 struct sprites {
   bytes data;
@@ -408,42 +432,35 @@ std::pair<int, int> rows_of(const placement& pl, const rect& clip) {
   return {std::max(pl.top, clip.top), std::min(pl.top + pl.height - 1, clip.bottom)};
 }
 
-// The shape's bytes for where its left edge falls, made when first needed.
-const shape_bytes& bytes_for(const placement& pl) {
+// Calls put(py, first, last, cells, first_mask, last_mask) for each row py of
+// a placed shape that has bytes first..last inside the clip: cells[i] is byte
+// first + i, and the two masks keep the first and the last byte's pixels to
+// the clip.
+template <class Put>
+void for_each_row(const placement& pl, const rect& clip, Put put) {
+  if (pl.reading == 0) return;
   shape_store::entry& e = *pl.shape;
-  const int shift = pl.left & 7;
+  const int shift = pl.left & 7, base = (pl.left - shift) / 8;
   auto& made = e.shifts[static_cast<std::size_t>(shift)];
   if (!made) {
     auto& flush = e.shifts[0];
     if (!flush) flush = std::make_unique<shape_bytes>(shifted(e.shape, 0));
     if (shift != 0) made = std::make_unique<shape_bytes>(moved(*flush, shift));
   }
-  return *made;
-}
-
-// One screen row of a placed shape inside the clip: bytes first..last (none
-// when first > last), cells[i] for byte first + i, and the two masks that
-// keep the first and the last byte's pixels to the clip.
-struct shape_row {
-  int first = 0, last = -1;
-  const shape_bytes::cell* cells = nullptr;
-  std::uint8_t first_mask = 0xFF, last_mask = 0xFF;
-};
-
-// Row py of the shape, which must lie in rows_of(pl, clip).
-shape_row row_of(const placement& pl, const shape_bytes& sb, int py, const rect& clip) {
+  const shape_bytes& sb = *made;
   const int first_byte = clip.left / 8, last_byte = clip.right / 8;
-  const int base = (pl.left - (pl.left & 7)) / 8;
-  const auto& row = sb.rows[static_cast<std::size_t>(py - pl.top)];
-  const int b0 = base + row.first, b1 = b0 + static_cast<int>(row.count) - 1;
-  shape_row out;
-  out.first = std::max(b0, first_byte), out.last = std::min(b1, last_byte);
-  if (out.first > out.last) return out;
-  out.cells = &sb.cells[row.at + static_cast<std::size_t>(out.first - b0)];
-  if (out.first == first_byte) out.first_mask = static_cast<std::uint8_t>(0xFF >> (clip.left % 8));
-  if (out.last == last_byte)
-    out.last_mask = static_cast<std::uint8_t>(0xFF << (7 - clip.right % 8));
-  return out;
+  const auto left_mask = static_cast<std::uint8_t>(0xFF >> (clip.left % 8));
+  const auto right_mask = static_cast<std::uint8_t>(0xFF << (7 - clip.right % 8));
+  const auto [top, bottom] = rows_of(pl, clip);
+  for (int py = top; py <= bottom; ++py) {
+    const auto& row = sb.rows[static_cast<std::size_t>(py - pl.top)];
+    const int b0 = base + row.first, b1 = b0 + static_cast<int>(row.count) - 1;
+    const int first = std::max(b0, first_byte), last = std::min(b1, last_byte);
+    if (first > last) continue;
+    put(py, first, last, &sb.cells[row.at + static_cast<std::size_t>(first - b0)],
+        first == first_byte ? left_mask : std::uint8_t{0xFF},
+        last == last_byte ? right_mask : std::uint8_t{0xFF});
+  }
 }
 
 // The random machine's digits and lever first: the figure stands in front of
@@ -532,6 +549,39 @@ last_frame& last_frame_of(const console::ega_memory& ega) {
   return *pick;
 }
 
+// The area's byte columns `cols` of each row from the window's background.
+void restore_window(const window& w, const rect& area, const row_columns& cols,
+                    const console::ega_memory& ega, canvas& c) {
+  for (std::size_t plane = 0; plane < 4; ++plane)
+    for (int row = area.top; row <= area.bottom; ++row) {
+      const columns& k = cols[static_cast<std::size_t>(row)];
+      if (k.empty()) continue;
+      std::memcpy(&c.planes[plane][static_cast<std::size_t>(row * row_bytes + k.first)],
+                  &ega.planes[plane][static_cast<std::size_t>(background_offset +
+                                                              (row - w.top) * row_bytes + k.first)],
+                  static_cast<std::size_t>(k.last - k.first + 1));
+    }
+}
+
+// Those bytes onto the screen where they differ from it, each row written
+// marked as changed.
+void show_canvas(const canvas& c, const rect& area, const row_columns& cols,
+                 console::ega_memory& ega) {
+  for (int row = area.top; row <= area.bottom; ++row) {
+    const columns& k = cols[static_cast<std::size_t>(row)];
+    if (k.empty()) continue;
+    const auto at = static_cast<std::size_t>(row * row_bytes + k.first);
+    const auto count = static_cast<std::size_t>(k.last - k.first + 1);
+    bool changed = false;
+    for (std::size_t plane = 0; plane < 4; ++plane)
+      if (std::memcmp(&ega.planes[plane][at], &c.planes[plane][at], count) != 0) {
+        std::memcpy(&ega.planes[plane][at], &c.planes[plane][at], count);
+        changed = true;
+      }
+    if (changed) ega.mark_rows(row, row + 1);
+  }
+}
+
 // The frame over the area. With `last` the frame goes only where the
 // last frame says it may differ (all of the area when it says nothing of this
 // memory); without it, over the whole area.
@@ -559,15 +609,11 @@ void compose(bytes mem, const rect& area, console::ega_memory& ega, last_frame* 
   if (!last) {
     std::fill(cols.begin() + area.top, cols.begin() + area.bottom + 1, whole);
   } else {
-    for (const placement& pl : placed) {
-      if (pl.reading == 0) continue;
-      const shape_bytes& sb = bytes_for(pl);
-      const auto [top, bottom] = rows_of(pl, area);
-      for (int py = top; py <= bottom; ++py) {
-        const shape_row sr = row_of(pl, sb, py, area);
-        if (sr.first <= sr.last) drawn[static_cast<std::size_t>(py)].add(sr.first, sr.last);
-      }
-    }
+    for (const placement& pl : placed)
+      for_each_row(
+          pl, area,
+          [&](int py, int first, int last_byte, const shape_bytes::cell*, std::uint8_t,
+              std::uint8_t) { drawn[static_cast<std::size_t>(py)].add(first, last_byte); });
     for (std::size_t i = 0; i < ega.lines_drawn_count; ++i)
       walk_clipped(ega.lines_drawn[i], area,
                    [&](int x, int y) { drawn[static_cast<std::size_t>(y)].add(x / 8, x / 8); });
@@ -597,77 +643,38 @@ void compose(bytes mem, const rect& area, console::ega_memory& ega, last_frame* 
     }
   }
 
-  // The lines' pixels row by row, each row's in the order they are drawn.
-  std::array<std::uint32_t, visible_rows + 1> line_start{};
-  for (std::size_t i = 0; i < ega.lines_drawn_count; ++i)
-    walk_clipped(ega.lines_drawn[i], area,
-                 [&](int, int y) { ++line_start[static_cast<std::size_t>(y) + 1]; });
-  for (std::size_t y = 1; y <= visible_rows; ++y) line_start[y] += line_start[y - 1];
-  thread_local std::vector<std::pair<std::int16_t, std::uint8_t>> line_pixels;
-  line_pixels.resize(line_start[visible_rows]);
-  {
-    auto next = line_start;
-    for (std::size_t i = 0; i < ega.lines_drawn_count; ++i) {
-      const console::drawn_line& l = ega.lines_drawn[i];
-      walk_clipped(l, area, [&](int x, int y) {
-        line_pixels[next[static_cast<std::size_t>(y)]++] = {static_cast<std::int16_t>(x),
-                                                            static_cast<std::uint8_t>(l.colour)};
-      });
+  canvas& c = canvas_for_frames();
+  restore_window(w, area, cols, ega, c);
+  for (std::size_t i = 0; i < draw_order.size(); ++i) {
+    if (draw_order[i] == lines_layer) {
+      for (std::size_t k = 0; k < ega.lines_drawn_count; ++k) {
+        const console::drawn_line& l = ega.lines_drawn[k];
+        walk_clipped(l, area, [&](int x, int y) {
+          if (cols[static_cast<std::size_t>(y)].empty()) return;
+          auto row = c.row(y);
+          canvas::put(row, x, l.colour);
+        });
+      }
+      continue;
     }
+    for_each_row(placed[i], area,
+                 [&](int py, int first, int last_byte, const shape_bytes::cell* cells,
+                     std::uint8_t first_mask, std::uint8_t last_mask) {
+                   if (cols[static_cast<std::size_t>(py)].empty()) return;
+                   const auto at = static_cast<std::size_t>(py * row_bytes);
+                   for (int b = first; b <= last_byte; ++b) {
+                     const shape_bytes::cell& cell = cells[b - first];
+                     auto m = cell.mask;
+                     if (b == first) m &= first_mask;
+                     if (b == last_byte) m &= last_mask;
+                     for (std::size_t p = 0; p < 4; ++p) {
+                       std::uint8_t& to = c.planes[p][at + static_cast<std::size_t>(b)];
+                       to = static_cast<std::uint8_t>((to & ~m) | (cell.planes[p] & m));
+                     }
+                   }
+                 });
   }
-  std::array<const shape_bytes*, draw_order.size()> shape_bytes_of{};
-  for (std::size_t i = 0; i < placed.size(); ++i)
-    if (placed[i].reading != 0) shape_bytes_of[i] = &bytes_for(placed[i]);
-
-  // Each row is made in a row of four planes of its own, beside the screen,
-  // and only the bytes that differ go to the screen.
-  std::array<std::array<std::uint8_t, row_bytes>, 4> made{};
-  for (int row = area.top; row <= area.bottom; ++row) {
-    const columns& k = cols[static_cast<std::size_t>(row)];
-    if (k.empty()) continue;
-    const auto count = static_cast<std::size_t>(k.last - k.first + 1);
-    const auto from = static_cast<std::size_t>(background_offset + (row - w.top) * row_bytes);
-    for (std::size_t p = 0; p < 4; ++p)
-      std::memcpy(&made[p][static_cast<std::size_t>(k.first)],
-                  &ega.planes[p][from + static_cast<std::size_t>(k.first)], count);
-    for (std::size_t i = 0; i < draw_order.size(); ++i) {
-      if (draw_order[i] == lines_layer) {
-        const auto y = static_cast<std::size_t>(row);
-        for (std::size_t at = line_start[y]; at < line_start[y + 1]; ++at) {
-          const auto [x, colour] = line_pixels[at];
-          const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
-          const auto b = static_cast<std::size_t>(x / 8);
-          for (std::size_t p = 0; p < 4; ++p)
-            made[p][b] = (colour & (1u << p)) ? made[p][b] | bit
-                                              : made[p][b] & static_cast<std::uint8_t>(~bit);
-        }
-        continue;
-      }
-      const placement& pl = placed[i];
-      if (pl.reading == 0 || row < pl.top || row >= pl.top + pl.height) continue;
-      const shape_row sr = row_of(pl, *shape_bytes_of[i], row, area);
-      for (int b = sr.first; b <= sr.last; ++b) {
-        const shape_bytes::cell& cell = sr.cells[b - sr.first];
-        auto m = cell.mask;
-        if (b == sr.first) m &= sr.first_mask;
-        if (b == sr.last) m &= sr.last_mask;
-        for (std::size_t p = 0; p < 4; ++p) {
-          std::uint8_t& to = made[p][static_cast<std::size_t>(b)];
-          to = static_cast<std::uint8_t>((to & ~m) | (cell.planes[p] & m));
-        }
-      }
-    }
-    const auto at = static_cast<std::size_t>(row * row_bytes + k.first);
-    bool changed = false;
-    for (std::size_t p = 0; p < 4; ++p) {
-      const std::uint8_t* now = &made[p][static_cast<std::size_t>(k.first)];
-      if (std::memcmp(&ega.planes[p][at], now, count) != 0) {
-        std::memcpy(&ega.planes[p][at], now, count);
-        changed = true;
-      }
-    }
-    if (changed) ega.mark_rows(row, row + 1);
-  }
+  show_canvas(c, area, cols, ega);
 
   if (last) {
     last->memory = &ega;
