@@ -19,15 +19,6 @@ using namespace console::window::bilinear;
 
 constexpr int window_w = 933, window_h = 700, picture_w = 640, picture_h = 350;
 
-std::array<std::array<int, 3>, 16> channels() {
-  std::array<std::array<int, 3>, 16> rgb{};
-  for (std::size_t c = 0; c < rgb.size(); ++c)
-    rgb[c] = {static_cast<int>(console::palette_rgb[c] >> 16 & 255),
-              static_cast<int>(console::palette_rgb[c] >> 8 & 255),
-              static_cast<int>(console::palette_rgb[c] & 255)};
-  return rgb;
-}
-
 // Colours at random: every blend mixes different ones.
 std::vector<std::uint8_t> a_picture() {
   std::vector<std::uint8_t> pic(static_cast<std::size_t>(picture_w) * picture_h);
@@ -48,7 +39,7 @@ void report(benchmark::State& state) {
 void two_passes(benchmark::State& state) {
   const auto pic = a_picture();
   const pixel_layout layout{16, 8, 0, 0};
-  const packed_palette palette = pack(channels(), layout);
+  const packed_palette palette = pack(channels_of(console::palette_rgb), layout);
   const columns cols(taps(window_w, picture_w));
   const auto lines = taps(window_h, picture_h);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(window_w) * window_h);
@@ -80,7 +71,7 @@ void two_passes(benchmark::State& state) {
 
 void pixel_by_pixel(benchmark::State& state) {
   const auto pic = a_picture();
-  const auto rgb = channels();
+  const auto rgb = channels_of(console::palette_rgb);
   const auto cols = taps(window_w, picture_w);
   const auto lines = taps(window_h, picture_h);
   std::vector<std::uint32_t> out(static_cast<std::size_t>(window_w) * window_h);

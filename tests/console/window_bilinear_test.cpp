@@ -16,20 +16,11 @@ namespace {
 
 using namespace console::window::bilinear;
 
-std::array<std::array<int, 3>, 16> palette_channels() {
-  std::array<std::array<int, 3>, 16> rgb{};
-  for (std::size_t c = 0; c < rgb.size(); ++c)
-    rgb[c] = {static_cast<int>(console::palette_rgb[c] >> 16 & 255),
-              static_cast<int>(console::palette_rgb[c] >> 8 & 255),
-              static_cast<int>(console::palette_rgb[c] & 255)};
-  return rgb;
-}
-
 // One window pixel the plain way: the four picture pixels around it, each
 // channel weighed by the product of its two weights, rounded once.
 std::uint32_t reference_pixel(const std::uint8_t* line0, const std::uint8_t* line1, const tap& tx,
                               int weight_down, const pixel_layout& l) {
-  const auto rgb = palette_channels();
+  const auto rgb = channels_of(console::palette_rgb);
   const int right = tx.weight ? tx.first + 1 : tx.first;
   const int shifts[3] = {l.red_shift, l.green_shift, l.blue_shift};
   std::uint32_t out = l.alpha;
@@ -70,7 +61,7 @@ TEST(window_bilinear, both_passes_give_the_four_pixel_blend_for_every_layout) {
     const auto t = taps(width, 640);
     const columns c(t);
     for (const pixel_layout& l : layouts) {
-      const packed_palette p = pack(palette_channels(), l);
+      const packed_palette p = pack(channels_of(console::palette_rgb), l);
       row top, bottom;
       top.resize(c.size());
       bottom.resize(c.size());
@@ -102,7 +93,7 @@ TEST(window_bilinear, part_of_a_line_is_computed_alone_and_the_rest_left_as_it_w
   const auto t = taps(933, 640);
   const columns c(t);
   const pixel_layout l;
-  const packed_palette p = pack(palette_channels(), l);
+  const packed_palette p = pack(channels_of(console::palette_rgb), l);
   row whole, part;
   whole.resize(c.size());
   part.resize(c.size());
@@ -125,7 +116,7 @@ TEST(window_bilinear, a_colour_blended_with_itself_is_that_colour_exactly) {
     for (const pixel_layout& l : layouts) {
       row r;
       r.resize(c.size());
-      across(line.data(), c, pack(palette_channels(), l), 0, 933, r);
+      across(line.data(), c, pack(channels_of(console::palette_rgb), l), 0, 933, r);
       const std::uint32_t want = l.alpha |
                                  (console::palette_rgb[colour] >> 16 & 255) << l.red_shift |
                                  (console::palette_rgb[colour] >> 8 & 255) << l.green_shift |

@@ -129,6 +129,17 @@ inline bool in_bytes(const pixel_layout& l) {
   return l.alpha == 0 || l.alpha == 0xffu << (8 * std::countr_one(used));
 }
 
+// The 16 colours' red, green and blue (0..255 each), from 0xRRGGBB words.
+using palette_channels = std::array<std::array<int, 3>, 16>;
+
+inline palette_channels channels_of(const std::array<std::uint32_t, 16>& rgb) {
+  palette_channels out{};
+  for (std::size_t c = 0; c < out.size(); ++c)
+    out[c] = {static_cast<int>(rgb[c] >> 16 & 255), static_cast<int>(rgb[c] >> 8 & 255),
+              static_cast<int>(rgb[c] & 255)};
+  return out;
+}
+
 // The 16 colours, each as four 16-bit lanes of one word, so that one
 // multiplication weighs all four: a weighted sum of two channels is at most
 // 255 * 256 and never reaches the next lane. The lanes are the pixel's
@@ -136,7 +147,7 @@ inline bool in_bytes(const pixel_layout& l) {
 // 0), else red, green, blue and nothing.
 using packed_palette = std::array<std::uint64_t, 16>;
 
-inline packed_palette pack(const std::array<std::array<int, 3>, 16>& rgb, const pixel_layout& l) {
+inline packed_palette pack(const palette_channels& rgb, const pixel_layout& l) {
   std::array<int, 3> lane{0, 1, 2};
   int alpha_lane = 3, alpha = 0;
   if (in_bytes(l)) {

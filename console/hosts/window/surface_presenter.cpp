@@ -108,11 +108,7 @@ class surface_presenter final : public presenter {
       table_h_ = r.h;
     }
     const SDL_PixelFormat* f = target->format;
-    std::array<std::array<int, 3>, 16> rgb{};
-    for (std::size_t c = 0; c < rgb.size(); ++c)
-      rgb[c] = {static_cast<int>((palette_rgb[c] >> 16) & 255),
-                static_cast<int>((palette_rgb[c] >> 8) & 255),
-                static_cast<int>(palette_rgb[c] & 255)};
+    const bilinear::palette_channels rgb = bilinear::channels_of(palette_rgb);
     layout_ = {f->Rshift, f->Gshift, f->Bshift, f->Amask};
     packed_ = bilinear::pack(rgb, layout_);
     for (std::size_t c = 0; c < solid_.size(); ++c)
