@@ -184,10 +184,9 @@ class x_connection {
     void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
     if (!xlib) return;
     queued_ = reinterpret_cast<int (*)(Display*, int)>(dlsym(xlib, "XEventsQueued"));
-    flush_ = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XFlush"));
     const auto number = reinterpret_cast<int (*)(Display*)>(dlsym(xlib, "XConnectionNumber"));
     dlclose(xlib);
-    if (!queued_ || !flush_ || !number) return;
+    if (!queued_ || !number) return;
     fd_ = number(display);
     display_ = display;
   }
@@ -195,10 +194,11 @@ class x_connection {
 
   // Whether anything waits to be read, after a wait of at most `ms` for it
   // (0: none). What the program asked of the display goes out first, as the
-  // answer may be what it waits for. A signal ends the wait early.
+  // answer may be what it waits for; Xlib reads what came meanwhile into its
+  // queue as it sends, so the queue is asked after that, never before, lest
+  // an event read then wait out the whole poll. A signal ends the wait early.
   bool something_comes(int ms) const {
-    if (queued_(display_, QueuedAlready) > 0) return true;
-    flush_(display_);
+    if (queued_(display_, QueuedAfterFlush) > 0) return true;
     pollfd p{fd_, POLLIN, 0};
     return ::poll(&p, 1, ms) > 0;
   }
@@ -207,7 +207,6 @@ class x_connection {
   Display* display_ = nullptr;
   int fd_ = -1;
   int (*queued_)(Display*, int) = nullptr;
-  int (*flush_)(Display*) = nullptr;
 };
 #else
 struct x_connection {
