@@ -104,7 +104,11 @@ const std::uint8_t* row_of(std::span<const std::uint8_t> pixels, int y) {
 
 std::pair<int, int> changed_columns(const std::uint8_t* a, const std::uint8_t* b, int left,
                                     int right) {
-  // Eight pixels at a time while they agree, then one by one.
+  // Most rows asked of are as they were: the library's compare tells them at
+  // its full width. Those that differ go eight pixels at a time from each
+  // end while they agree, then one by one.
+  if (right > left && std::memcmp(a + left, b + left, static_cast<std::size_t>(right - left)) == 0)
+    return {right, right};
   constexpr int word = sizeof(std::uint64_t);
   const auto same_word = [&](int x) {
     std::uint64_t wa = 0, wb = 0;

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -173,11 +172,6 @@ class surface_presenter final : public presenter {
     for (int y = area.top; y < area.bottom; ++y) {
       const std::uint8_t* now = pic.indices().data() + static_cast<std::size_t>(y) * ega_width;
       const std::uint8_t* was = shown_.data() + static_cast<std::size_t>(y) * ega_width;
-      // Most lines of a tall area are as they were: the library's compare
-      // tells them at its full width.
-      if (std::memcmp(now + area.left, was + area.left,
-                      static_cast<std::size_t>(area.right - area.left)) == 0)
-        continue;
       const auto [left, right] = changed_columns(now, was, area.left, area.right);
       if (left >= right) continue;
       spans_[static_cast<std::size_t>(y)] = {left, right};
